@@ -1,0 +1,36 @@
+# The front door. PRESET=asan or PRESET=tsan does any of these in build/asan or build/tsan.
+PRESET ?= release
+JOBS ?= $(shell nproc)
+OUT := build/$(PRESET)
+SOURCES = $(shell find src tools tests bench -name '*.h' -o -name '*.cpp')
+
+.PHONY: build run test bench format check-format lint configure
+
+build: configure
+	cmake --build $(OUT) -j $(JOBS)
+
+run: build
+	$(OUT)/bin/vortmark $(ARGS)
+
+# TESTS=pattern runs only the tests whose names match.
+test: configure
+	cmake --build $(OUT) -j $(JOBS) --target all vortmark-tests
+	ctest --test-dir $(OUT) -j $(JOBS) --output-on-failure --timeout 300 --no-tests=error $(if $(TESTS),-R '$(TESTS)')
+
+# BENCH=pattern runs only the benchmarks whose names match.
+bench: configure
+	cmake --build $(OUT) -j $(JOBS) --target all vortmark-bench
+	$(OUT)/bin/vortmark-bench $(if $(BENCH),--benchmark_filter='$(BENCH)')
+
+format:
+	@clang-format-16 -i $(SOURCES)
+
+check-format:
+	@clang-format-16 --dry-run --Werror $(SOURCES)
+
+lint: configure
+	run-clang-tidy-16 -quiet -j $(JOBS) -p $(OUT) '/(src|tools)/'
+
+configure:
+	@tools/install-packages
+	@test -f $(OUT)/build.ninja || cmake --preset $(PRESET)
