@@ -1,0 +1,70 @@
+#include "engine/io/files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "engine/base/error.h"
+
+namespace {
+
+[[noreturn]] void Fail(std::string_view action, const std::string& path) {
+    throw Error("cannot {} {}: {}", action, path, std::generic_category().message(errno));
+}
+
+void Store(const std::string& path, std::string_view content, int flags, bool sync) {
+    std::error_code reportedByOpen;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), reportedByOpen);
+
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | flags, 0666);
+    if (file < 0) Fail("write", path);
+    const ScopeExit closer([&] { close(file); });
+    while (!content.empty()) {
+        const ssize_t count = write(file, content.data(), content.size());
+        if (count < 0 && errno != EINTR) Fail("write", path);
+        if (count > 0) content.remove_prefix(count);
+    }
+    if (sync && fsync(file) != 0) Fail("write", path);
+}
+
+}  // namespace
+
+bool Files::Exists(const std::string& path) {
+    std::error_code absent;
+    return std::filesystem::is_regular_file(path, absent);
+}
+
+std::string Files::Read(const std::string& path) {
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) Fail("read", path);
+    const ScopeExit closer([&] { close(file); });
+
+    std::string content;
+    char block[1 << 16];
+    while (const ssize_t count = read(file, block, sizeof block)) {
+        if (count < 0 && errno != EINTR) Fail("read", path);
+        if (count > 0) content.append(block, count);
+    }
+    return content;
+}
+
+std::optional<std::string> Files::ReadIfExists(const std::string& path) {
+    return Exists(path) ? std::optional(Read(path)) : std::nullopt;
+}
+
+void Files::Write(const std::string& path, std::string_view content) { Store(path, content, O_TRUNC, false); }
+
+void Files::Append(const std::string& path, std::string_view content) { Store(path, content, O_APPEND, false); }
+
+void Files::Replace(const std::string& path, std::string_view content) {
+    const std::string draft = path + ".new";
+    const ScopeExit cleanUp([&] { unlink(draft.c_str()); });
+    Store(draft, content, O_TRUNC, true);
+    if (rename(draft.c_str(), path.c_str()) != 0) Fail("replace", path);
+}
+
+void Files::Delete(const std::string& path) {
+    if (unlink(path.c_str()) != 0 && errno != ENOENT && errno != ENOTDIR) Fail("delete", path);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// Whole-file operations. Each throws an error that names the path and the reason. Any thread may call them.
+namespace Files {
+
+/// True for a regular file.
+bool Exists(const std::string& path);
+std::string Read(const std::string& path);
+/// None when there is no such file.
+std::optional<std::string> ReadIfExists(const std::string& path);
+
+// These make the file's folder when it is missing.
+void Write(const std::string& path, std::string_view content);
+void Append(const std::string& path, std::string_view content);
+/// Whenever the process or the machine stops, the file holds all of the old content or all of the new.
+void Replace(const std::string& path, std::string_view content);
+
+/// A file that is not there is no error.
+void Delete(const std::string& path);
+
+}  // namespace Files

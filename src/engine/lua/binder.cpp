@@ -1,0 +1,124 @@
+#include "engine/lua/binder.h"
+
+#include <lua.hpp>
+
+#include "engine/lua/binding.h"
+#include "engine/lua/machine.h"
+
+namespace Lua {
+
+namespace {
+
+const Member& ChooseOverload(const Member& first, Stack stack) {
+    for (const Member* member = &first; member; member = member->nextOverload) {
+        if (member->Accepts(stack)) return *member;
+    }
+    std::string forms;
+    for (const Member* member = &first; member; member = member->nextOverload) {
+        std::string types;
+        for (const std::string& type : member->Parameters()) types.append(types.empty() ? "" : ", ").append(type);
+        forms += fmt::format(" ({})", types);
+    }
+    throw Error("the arguments fit none of its forms:{}", forms);
+}
+
+int CallMember(lua_State* thread) {
+    const Member& member = *static_cast<const Member*>(lua_touserdata(thread, lua_upvalueindex(1)));
+    const Stack stack(thread, *member.machine);
+    return Protect(thread, member.fullName, [&] {
+        if (member.machine->closing) throw Error("the script state is closing");
+        return (member.nextOverload ? ChooseOverload(member, stack) : member).Call(stack);
+    });
+}
+
+/// Calls a support function on what `pushArguments` pushes, and leaves one result.
+template <class PushArguments>
+void CallSupport(Machine& machine, const char* name, PushArguments pushArguments) {
+    const Stack stack = machine.mainStack();
+    const int handler = stack.Top() + 1;
+    detail::BeginCall(stack);
+    machine.PushSupport(stack, name);
+    pushArguments(stack);
+    detail::FinishCall(stack, handler, 1);
+}
+
+const ClassInfo* FindClass(const Machine& machine, const detail::ClassRequest& request) {
+    if (request.type) {
+        const auto found = machine.boundClasses.find(*request.type);
+        return found == machine.boundClasses.end() ? nullptr : found->second;
+    }
+    const auto found = std::ranges::find(machine.classes, request.name, &ClassInfo::name);
+    return found == machine.classes.end() ? nullptr : &*found;
+}
+
+}  // namespace
+
+const ClassInfo& detail::OpenClass(Machine& machine, const ClassRequest& request) {
+    if (const ClassInfo* present = FindClass(machine, request)) return *present;
+    const ClassInfo* parent = request.base ? FindClass(machine, {"", request.base}) : nullptr;
+    if (request.base && !parent) throw Error("{} is bound before its base class", request.name);
+    if (request.isPublic && FindClass(machine, {request.name})) throw Error("{} is bound twice", request.name);
+
+    const StackGuard guard(machine.mainStack());
+    CallSupport(machine, "defineClass", [&](Stack stack) {
+        stack.PushString(request.name);
+        parent ? stack.PushItem(LUA_REGISTRYINDEX, parent->record) : stack.PushNil();
+        stack.PushBool(request.isRecord);
+        stack.PushBool(request.isPublic);
+    });
+    ClassInfo& info = machine.classes.emplace_back(ClassInfo{request.name, request.type, parent, request.isInstance});
+    lua_getfield(machine.main, -1, "meta");
+    info.metatable = luaL_ref(machine.main, LUA_REGISTRYINDEX);
+    info.record = luaL_ref(machine.main, LUA_REGISTRYINDEX);
+
+    if (request.type) machine.boundClasses[*request.type] = &info;
+    machine.nearestClasses.clear();
+    return info;
+}
+
+void detail::AddMember(Machine& machine, const ClassInfo& owner, Role role, std::string_view name,
+                       std::unique_ptr<Member> made) {
+    Member& member = *machine.members.emplace_back(std::move(made));
+    member.owner = owner.name;
+    member.name = name;
+    member.fullName = owner.name.empty() ? member.name : fmt::format("{}.{}", owner.name, name);
+    member.role = role;
+    member.machine = &machine;
+
+    const std::string key = fmt::format("{} {} {}", owner.record, static_cast<int>(role), name);
+    if (Member* previous = std::exchange(machine.membersByName[key], &member)) {
+        previous->nextOverload = &member;
+        return;
+    }
+    const StackGuard guard(machine.mainStack());
+    CallSupport(machine, "addMember", [&](Stack stack) {
+        stack.PushItem(LUA_REGISTRYINDEX, owner.record);
+        stack.PushNumber(static_cast<int>(role));
+        stack.PushString(name);
+        lua_pushlightuserdata(stack.thread(), &member);
+        lua_pushcclosure(stack.thread(), CallMember, 1);
+    });
+}
+
+void detail::ThrowBadArgument(const Member& member, int index, const Error& error) {
+    const int number = member.role == Role::Method ? index - 1 : index;
+    if (member.role > Role::Method || number == 0) throw error;
+    throw Error("argument {}: {}", number, error.what());
+}
+
+std::string detail::ValueTypeName(const std::type_info& type) {
+    const Machine* machine = Machine::Current();
+    const ClassInfo* info = machine ? FindClass(*machine, {"", &type}) : nullptr;
+    return info ? info->name : TypeName(type);
+}
+
+int detail::IndexOfPosition(int position, int count) {
+    if (position < 1 || position > count) throw Error("position {} is out of range for {} items", position, count);
+    return position - 1;
+}
+
+Binder State::Namespace(std::string_view name) {
+    return {*machine_, detail::OpenClass(*machine_, {std::string(name)})};
+}
+
+}  // namespace Lua

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/lua/binding.h"
+#include "engine/tween/tween.h"
+
+namespace Lua {
+
+void BindValues(State& lua);
+void BindApplication(State& lua);
+void BindScene(State& lua);
+void BindTweens(State& lua);
+
+template <>
+struct Converter<TweenId> {
+    static std::string Name() { return "object, string or number"; }
+    static bool Is(Stack, int) { return true; }
+    static TweenId Read(Stack stack, int index);
+};
+
+}  // namespace Lua

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/lua/member.h"
+#include "engine/lua/state.h"
+
+namespace Lua {
+
+struct MessageTypes;
+
+/// The inside of the open `State`. Only this folder's source files include it.
+struct Machine {
+    struct Pinned {
+        uint32_t generation = 0;
+        int reference = 0;
+    };
+
+    /// Null while no state is open.
+    static Machine* Current();
+
+    Stack mainStack() { return {main, *this}; }
+    /// Pushes a function of support.cpp's script.
+    void PushSupport(Stack stack, const char* name) const;
+    /// The most derived bound class of `object`.
+    const ClassInfo& ClassOf(const Object& object);
+    /// The `__gc` of a record's box.
+    static int CollectBox(lua_State* thread);
+    /// Releases the records and references that have been let go of since the last time.
+    void ReleaseGarbage();
+
+    lua_State* main = nullptr;
+    /// Tells this state's references from those of one that was closed before it.
+    int serial = 0;
+    int callDepth = 0;
+    /// The scripts' finalisers are running, and may no longer reach the program.
+    bool closing = false;
+
+    // Places in the registry.
+    int support = 0;
+    int errorHandler = 0;
+    int recordBoxes = 0;  ///< A table of weak values, by slot.
+
+    std::deque<ClassInfo> classes;
+    std::unordered_map<std::type_index, const ClassInfo*> boundClasses;
+    std::unordered_map<const std::type_info*, const ClassInfo*> nearestClasses;
+    std::vector<std::unique_ptr<Member>> members;
+    std::unordered_map<std::string, Member*> membersByName;
+
+    /// By handle index. An object's value stays until another object takes over the index.
+    std::vector<Pinned> trackedBoxes;
+    std::vector<int> freeSlots;
+    int slotCount = 0;
+
+    // The collector runs in the middle of any call, so what it frees waits here for a quiet moment.
+    std::vector<Ref<Counted>> droppedRecords;
+    std::vector<int> droppedReferences;
+    int liveReferences = 0;
+
+    State::Loader loader;
+    std::shared_ptr<MessageTypes> messageTypes;
+};
+
+/// Which state is open.
+struct OpenMachine {
+    OpenMachine();
+
+    Machine* machine = nullptr;
+    int lastSerial = 0;
+};
+
+inline Machine* Machine::Current() { return Service<OpenMachine>().machine; }
+
+/// The script that builds the class tables.
+extern const std::string_view kSupportScript;
+
+void PushErrorMessage(lua_State* thread, std::string_view name, const char* reason);
+int RaiseError(lua_State* thread);
+
+/// Runs `work`, which returns a number of results, as the body of a C function: what it throws
+/// becomes a Lua error headed by `name`.
+template <class Work>
+int Protect(lua_State* thread, std::string_view name, Work&& work) {
+    try {
+        return work();
+    } catch (const std::exception& error) {
+        PushErrorMessage(thread, name, error.what());
+    }
+    // Raising inside the catch block would unwind through it and lose the message.
+    return RaiseError(thread);
+}
+
+/// The same for a function of a native module.
+inline int CallNative(lua_State* thread, std::string_view name, int (*function)(Stack)) {
+    return Protect(thread, name, [&] {
+        if (!Machine::Current()) throw Error("the script state is closing");
+        return function({thread, *Machine::Current()});
+    });
+}
+
+}  // namespace Lua

@@ -1,0 +1,193 @@
+#include "engine/lua/state.h"
+
+#include <lua.hpp>
+
+#include "engine/base/log.h"
+#include "engine/base/text.h"
+#include "engine/lua/machine.h"
+#include "engine/scene/application.h"
+
+namespace Lua {
+
+namespace {
+
+Machine& UpvalueMachine(lua_State* thread) {
+    return *static_cast<Machine*>(lua_touserdata(thread, lua_upvalueindex(1)));
+}
+
+int Compile(lua_State* thread, std::string_view source, std::string_view fileName) {
+    return luaL_loadbufferx(thread, source.data(), source.size(), fmt::format("@{}", fileName).c_str(), "t");
+}
+
+int AddTraceback(lua_State* thread) {
+    if (!lua_isstring(thread, 1) && !(luaL_callmeta(thread, 1, "__tostring") && lua_isstring(thread, -1))) {
+        lua_pushfstring(thread, "a script raised a %s as its error", luaL_typename(thread, 1));
+    }
+    const char* message = lua_tostring(thread, -1);
+    // An error that has passed through the program once has the whole traceback already.
+    if (!Contains(message, "\nstack traceback:")) luaL_traceback(thread, thread, message, 1);
+    return 1;
+}
+
+int FindModule(lua_State* thread) {
+    return Protect(thread, "require", [&] {
+        const Stack stack(thread, UpvalueMachine(thread));
+        const State::Module module = stack.machine().loader(std::string(stack.ToString(1)));
+        if (!module.source) {
+            stack.PushString(module.explanation);
+        } else if (Compile(thread, *module.source, module.fileName) != 0) {
+            throw Error(lua_tostring(thread, -1));
+        }
+        return 1;
+    });
+}
+
+Function Support(Machine& machine, const char* name) {
+    const StackGuard guard(machine.mainStack());
+    machine.PushSupport(machine.mainStack(), name);
+    return {machine.mainStack(), -1};
+}
+
+Function Closure(Machine& machine, lua_CFunction function) {
+    const StackGuard guard(machine.mainStack());
+    lua_pushlightuserdata(machine.main, &machine);
+    lua_pushcclosure(machine.main, function, 1);
+    return {machine.mainStack(), -1};
+}
+
+}  // namespace
+
+void PushErrorMessage(lua_State* thread, std::string_view name, const char* reason) {
+    // The place is that of the nearest script, which need not be our caller: the support script may be.
+    lua_Debug frame;
+    std::string place;
+    for (int level = 1; place.empty() && lua_getstack(thread, level, &frame); ++level) {
+        lua_getinfo(thread, "Sl", &frame);
+        if (frame.currentline > 0 && frame.source[0] != '=') {
+            place = fmt::format("{}:{}: ", frame.short_src, frame.currentline);
+        }
+    }
+    const std::string message = fmt::format("{}{}: {}", place, name, reason);
+    lua_pushlstring(thread, message.data(), message.size());
+}
+
+int RaiseError(lua_State* thread) { return lua_error(thread); }
+
+OpenMachine::OpenMachine() {
+    App::On(Phase::Cleanup, [this] {
+        if (machine) machine->ReleaseGarbage();
+    });
+}
+
+void Machine::PushSupport(Stack stack, const char* name) const {
+    lua_rawgeti(stack.thread(), LUA_REGISTRYINDEX, support);
+    lua_getfield(stack.thread(), -1, name);
+    lua_replace(stack.thread(), -2);
+}
+
+void Machine::ReleaseGarbage() {
+    while (!droppedRecords.empty()) {
+        const Ref<Counted> last = std::move(droppedRecords.back());
+        droppedRecords.pop_back();
+    }
+    for (const int place : droppedReferences) luaL_unref(main, LUA_REGISTRYINDEX, place);
+    droppedReferences.clear();
+}
+
+State::State() : machine_(std::make_unique<Machine>()) {
+    OpenMachine& open = Service<OpenMachine>();
+    if (open.machine) throw Error("a script state is open already");
+    lua_State* thread = machine_->main = luaL_newstate();
+    if (!thread) throw Error("there is no memory for a script state");
+    open.machine = machine_.get();
+    machine_->serial = ++open.lastSerial;
+
+    luaL_openlibs(thread);
+    lua_pushcfunction(thread, AddTraceback);
+    machine_->errorHandler = luaL_ref(thread, LUA_REGISTRYINDEX);
+
+    luaL_loadbuffer(thread, kSupportScript.data(), kSupportScript.size(), "=bindings");
+    Closure(*machine_, Machine::CollectBox).Push(machine_->mainStack());
+    lua_call(thread, 1, 2);
+    machine_->recordBoxes = luaL_ref(thread, LUA_REGISTRYINDEX);
+    machine_->support = luaL_ref(thread, LUA_REGISTRYINDEX);
+}
+
+State::~State() {
+    // From here on every reference is dead, so nothing that a finaliser sets off can call back in.
+    Service<OpenMachine>().machine = nullptr;
+    machine_->closing = true;
+    lua_close(machine_->main);
+    machine_->droppedReferences.clear();
+    machine_->ReleaseGarbage();
+}
+
+Function State::Load(std::string_view source, std::string_view fileName) {
+    const Stack stack = machine_->mainStack();
+    const StackGuard guard(stack);
+    if (Compile(stack.thread(), source, fileName) != 0) throw Error(lua_tostring(stack.thread(), -1));
+    return {stack, -1};
+}
+
+Value State::Require(std::string_view moduleName) { return Support(*machine_, "require").Call<Value>(moduleName); }
+
+Table State::globals() const { return {machine_->mainStack(), LUA_GLOBALSINDEX}; }
+
+Table State::GetTable(std::string_view path) const {
+    const Table table = globals().GetTable(path);
+    if (!table) Log::Warning("the scripts have no table \"{}\"", path);
+    return table;
+}
+
+Function State::GetFunction(std::string_view path) const {
+    const size_t dot = path.rfind('.');
+    const Table table = dot == path.npos ? globals() : globals().GetTable(path.substr(0, dot));
+    return table ? table.GetFunction(path.substr(dot + 1)) : nullptr;
+}
+
+std::optional<std::string> State::CheckSyntax(std::string_view source, std::string_view fileName) {
+    const std::unique_ptr<lua_State, decltype(&lua_close)> thread(luaL_newstate(), lua_close);
+    if (Compile(thread.get(), source, fileName) == 0) return std::nullopt;
+    return lua_tostring(thread.get(), -1);
+}
+
+std::vector<std::string> State::SetLoader(Loader loader) {
+    machine_->loader = std::move(loader);
+    return Support(*machine_, "setLoader").Call<std::vector<std::string>>(Closure(*machine_, FindModule));
+}
+
+void State::Open(std::string_view name, Opener opener) {
+    Preload(name, opener);
+    Require(name);
+}
+
+void State::Preload(std::string_view name, Opener opener) {
+    globals().GetTable("package.preload").Set(name, Closure(*machine_, opener));
+}
+
+// Finalisers are script code, so even collecting is a protected call.
+void State::CollectStep() { Support(*machine_, "collect").Call("step"); }
+
+void State::CollectAll() { Support(*machine_, "collect").Call("collect"); }
+
+int State::referenceCount() const { return machine_->liveReferences; }
+
+void State::DefineEnum(std::string_view name, std::span<const EnumName> values) {
+    const Table table = Table::New();
+    for (const EnumName& entry : values) table.Set(entry.name, entry.value);
+    Support(*machine_, "defineEnum").Call(name, table);
+}
+
+std::vector<const Member*> State::members() const {
+    std::vector<const Member*> all;
+    for (const auto& member : machine_->members) all.push_back(member.get());
+    return all;
+}
+
+std::vector<const ClassInfo*> State::classes() const {
+    std::vector<const ClassInfo*> all;
+    for (const ClassInfo& info : machine_->classes) all.push_back(&info);
+    return all;
+}
+
+}  // namespace Lua

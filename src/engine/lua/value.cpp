@@ -1,0 +1,152 @@
+#include "engine/lua/value.h"
+
+#include <cmath>
+#include <lua.hpp>
+
+#include "engine/base/text.h"
+#include "engine/lua/convert.h"
+#include "engine/lua/machine.h"
+
+namespace Lua {
+
+struct Value::Reference final : Counted {
+    ~Reference() override { Release(); }
+
+    bool IsLive(const Machine* machine) const { return machine && machine->serial == serial; }
+
+    void Release() {
+        Machine* machine = Machine::Current();
+        if (!IsLive(machine)) return;
+        machine->droppedReferences.push_back(place);
+        --machine->liveReferences;
+        serial = 0;
+    }
+
+    int serial = 0;
+    int place = 0;
+    Type type = Type::Nil;
+    const void* identity = nullptr;
+};
+
+Value::Value(Stack stack, int index) {
+    if (stack.IsNone(index)) return;
+    Machine& machine = stack.machine();
+    reference_ = MakeRef<Reference>();
+    reference_->type = stack.TypeAt(index);
+    reference_->identity = lua_topointer(stack.thread(), index);
+
+    lua_pushvalue(stack.thread(), index);
+    if (machine.droppedReferences.empty()) {
+        reference_->place = luaL_ref(stack.thread(), LUA_REGISTRYINDEX);
+    } else {
+        reference_->place = machine.droppedReferences.back();
+        machine.droppedReferences.pop_back();
+        lua_rawseti(stack.thread(), LUA_REGISTRYINDEX, reference_->place);
+    }
+    reference_->serial = machine.serial;
+    ++machine.liveReferences;
+}
+
+Value::operator bool() const { return reference_ && reference_->IsLive(Machine::Current()); }
+
+void Value::Release() {
+    if (reference_) reference_->Release();
+    reference_ = nullptr;
+}
+
+Type Value::type() const { return *this ? reference_->type : Type::Nil; }
+
+bool Value::operator==(const Value& other) const {
+    if (!*this || !other) return !*this && !other;
+    return reference_ == other.reference_ ||
+           (reference_->identity && reference_->identity == other.reference_->identity);
+}
+
+void Value::Push(Stack stack) const {
+    if (!reference_ || !reference_->IsLive(&stack.machine())) return stack.PushNil();
+    lua_rawgeti(stack.thread(), LUA_REGISTRYINDEX, reference_->place);
+}
+
+void Value::PushPresent(Stack stack) const {
+    if (!reference_ || !reference_->IsLive(&stack.machine())) throw Error("a script table or function is missing");
+    lua_rawgeti(stack.thread(), LUA_REGISTRYINDEX, reference_->place);
+}
+
+Stack Value::MainStack() {
+    Machine* machine = Machine::Current();
+    if (!machine) throw Error("the script state is closed");
+    return machine->mainStack();
+}
+
+void detail::BeginCall(Stack stack) { lua_rawgeti(stack.thread(), LUA_REGISTRYINDEX, stack.machine().errorHandler); }
+
+void detail::FinishCall(Stack stack, int handler, int results) {
+    // The virtual machine bounds its own stack, but not the native one that calls through us use up.
+    constexpr int kMaxDepth = 100;
+    int& depth = stack.machine().callDepth;
+    if (depth >= kMaxDepth) throw Error("calls between the program and the scripts are nested too deeply");
+
+    lua_State* thread = stack.thread();
+    ++depth;
+    const int status = lua_pcall(thread, lua_gettop(thread) - handler - 1, results, handler);
+    --depth;
+    if (status != 0) throw Error(lua_isstring(thread, -1) ? lua_tostring(thread, -1) : "a script failed");
+}
+
+Table Table::New() {
+    const Stack stack = MainStack();
+    const StackGuard guard(stack);
+    stack.PushTable(0);
+    return {stack, -1};
+}
+
+void Table::Index(Stack stack) {
+    lua_State* thread = stack.thread();
+    const int table = stack.Top() - 1;
+    lua_pushvalue(thread, -1);
+    lua_rawget(thread, table);
+    if (!lua_isnil(thread, -1) || !lua_getmetatable(thread, table)) return;
+
+    const int handler = stack.Top() + 1;
+    detail::BeginCall(stack);
+    stack.machine().PushSupport(stack, "index");
+    lua_pushvalue(thread, table);
+    lua_pushvalue(thread, table + 1);
+    detail::FinishCall(stack, handler, 1);
+}
+
+void Table::RawSet(Stack stack) {
+    const bool isNan = stack.TypeAt(-2) == Type::Number && std::isnan(stack.ToNumber(-2));
+    if (stack.IsNone(-2) || isNan) throw Error("that cannot be a key of a table");
+    lua_rawset(stack.thread(), -3);
+}
+
+template <class T>
+T Table::GetIf(Type type, std::string_view name) const {
+    const Value field = Get(name);
+    return field.type() == type ? field.As<T>() : T();
+}
+
+Function Table::GetFunction(std::string_view name) const { return GetIf<Function>(Type::Function, name); }
+
+Table Table::GetTable(std::string_view path) const {
+    Table table = *this;
+    for (const std::string_view name : Split(path, '.')) {
+        table = table.GetIf<Table>(Type::Table, name);
+        if (!table) break;
+    }
+    return table;
+}
+
+std::vector<std::pair<Value, Value>> Table::Entries() const {
+    const Stack stack = MainStack();
+    const StackGuard guard(stack);
+    std::vector<std::pair<Value, Value>> entries;
+    PushPresent(stack);
+    for (stack.PushNil(); lua_next(stack.thread(), -2); lua_pop(stack.thread(), 1)) {
+        entries.emplace_back(Value(stack, -2), Value(stack, -1));
+    }
+    return entries;
+}
+
+}  // namespace Lua

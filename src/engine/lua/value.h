@@ -1,0 +1,129 @@
+#pragma once
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/base/error.h"
+#include "engine/lua/stack.h"
+
+namespace Lua {
+
+/// A script value that the program keeps. Copies share one reference. It tests false when it is nil,
+/// when any copy was released, and once its state is closed; a table or function then throws when used.
+/// Calling its templates needs convert.h.
+class Value {
+public:
+    Value() = default;
+    Value(std::nullptr_t) {}
+    /// Keeps the value at `index`.
+    Value(Stack stack, int index);
+
+    explicit operator bool() const;
+    /// Lets go of the script value now, for every copy.
+    void Release();
+    Type type() const;
+    /// The same table, function or object.
+    bool operator==(const Value& other) const;
+
+    /// Throws when the value is no `T`.
+    template <class T>
+    T As() const {
+        const Stack stack = MainStack();
+        const StackGuard guard(stack);
+        Push(stack);
+        return Converter<T>::Read(stack, guard.top() + 1);
+    }
+
+    /// Pushes nil when this tests false.
+    void Push(Stack stack) const;
+
+protected:
+    /// The open state's main stack. Throws when there is no open state.
+    static Stack MainStack();
+    /// Pushes the value, or throws when this tests false.
+    void PushPresent(Stack stack) const;
+
+private:
+    struct Reference;
+    Ref<Reference> reference_;
+};
+
+namespace detail {
+
+/// What a script reads an argument of type `T` as: a string literal is a string, an object's pointer the object.
+template <class T>
+void PushAny(Stack stack, const T& value) {
+    Converter<std::decay_t<const T>>::Push(stack, value);
+}
+
+/// Leaves the error handler on the stack, for `FinishCall`.
+void BeginCall(Stack stack);
+/// Calls the function that lies above `handler` with everything above it. A script error is thrown
+/// with its file, line and traceback.
+void FinishCall(Stack stack, int handler, int results);
+
+}  // namespace detail
+
+class Function : public Value {
+public:
+    using Value::Value;
+
+    /// An error in the script is thrown here. The script may release this reference meanwhile.
+    template <class Result = void, class... Args>
+    Result Call(const Args&... args) const {
+        const Stack stack = MainStack();
+        const StackGuard guard(stack);
+        detail::BeginCall(stack);
+        PushPresent(stack);
+        (detail::PushAny(stack, args), ...);
+        detail::FinishCall(stack, guard.top() + 1, std::is_void_v<Result> ? 0 : 1);
+        if constexpr (!std::is_void_v<Result>) return Converter<Result>::Read(stack, guard.top() + 2);
+    }
+};
+
+class Table : public Value {
+public:
+    using Value::Value;
+
+    /// An empty table in the open state.
+    static Table New();
+
+    /// Honours `__index`, so an instance finds the functions of its class. Throws when the field is no `T`.
+    template <class T = Value, class Key>
+    T Get(const Key& key) const {
+        const Stack stack = MainStack();
+        const StackGuard guard(stack);
+        PushPresent(stack);
+        detail::PushAny(stack, key);
+        Index(stack);
+        return Converter<T>::Read(stack, stack.Top());
+    }
+
+    /// Both give none when the field holds anything else. `GetTable` follows a dotted path.
+    Function GetFunction(std::string_view name) const;
+    Table GetTable(std::string_view path) const;
+
+    /// Without metamethods.
+    template <class Key, class T>
+    void Set(const Key& key, const T& value) const {
+        const Stack stack = MainStack();
+        const StackGuard guard(stack);
+        PushPresent(stack);
+        detail::PushAny(stack, key);
+        detail::PushAny(stack, value);
+        RawSet(stack);
+    }
+
+    /// Every key and value, in the table's own order, which differs from run to run.
+    std::vector<std::pair<Value, Value>> Entries() const;
+
+private:
+    /// With a table and a key on top, pushes the field.
+    static void Index(Stack stack);
+    static void RawSet(Stack stack);
+    template <class T>
+    T GetIf(Type type, std::string_view name) const;
+};
+
+}  // namespace Lua

@@ -1,0 +1,16 @@
+#include "engine/module.h"
+
+#include "engine/lua/bindings/bindings.h"
+#include "engine/scene/scene_object.h"
+
+void RegisterEngineKinds() {
+    RegisterKinds<Transform, RectTransform>();
+    RegisterKinds<TextAsset>();
+}
+
+void BindEngine(Lua::State& lua) {
+    Lua::BindValues(lua);
+    Lua::BindApplication(lua);
+    Lua::BindScene(lua);
+    Lua::BindTweens(lua);
+}
