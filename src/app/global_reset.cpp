@@ -1,0 +1,5 @@
+#include "app/global_reset.h"
+
+#include "core/pools/object_pool_manager.h"
+
+void GlobalReset() { ObjectPoolManager::Clear(); }

@@ -1,0 +1,61 @@
+#include "app/run.h"
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "app/wiring.h"
+#include "core/game_main.h"
+#include "engine/scene/clock.h"
+
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+/// An interrupt quits in good order, so that the log and the preferences are written; a second one does not wait.
+void CatchSignals() {
+    for (const int number : {SIGINT, SIGTERM}) {
+        std::signal(number, [](int caught) {
+            interrupted = 1;
+            std::signal(caught, SIG_DFL);
+        });
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+/// Keeps frames to the wall clock.
+class Pacer {
+public:
+    /// Waits until the next frame is due, and gives the time since the last.
+    double NextFrame() {
+        std::this_thread::sleep_until(due_);
+        const Wall::time_point now = Wall::now();
+        // Lost time is not made up for by a burst of frames.
+        due_ = std::max(due_ + kFrame, now);
+        return std::chrono::duration<double>(now - std::exchange(last_, now)).count();
+    }
+
+private:
+    using Wall = std::chrono::steady_clock;
+    static constexpr std::chrono::nanoseconds kFrame{1'000'000'000 / 60};
+
+    Wall::time_point due_ = Wall::now();
+    Wall::time_point last_ = due_ - kFrame;
+};
+
+}  // namespace
+
+int Run(const Options& options) {
+    CatchSignals();
+    Application application(options.config);
+    ConnectFloors();
+    if (!options.fixedStep) Service<Clock>().longestFrame = 1.0 / 3;
+    SceneObject::New("ui")->Add<GameMain>();
+
+    Pacer pacer;
+    while (!App::ExitStatus()) {
+        application.Step(options.fixedStep ? *options.fixedStep : pacer.NextFrame());
+        if (interrupted || Time::FrameCount() == options.frames) App::Quit(0);
+    }
+    return *App::ExitStatus();
+}

@@ -1,0 +1,35 @@
+#include "app/wiring.h"
+
+#include "app/global_reset.h"
+#include "app/start_up.h"
+#include "core/hooks.h"
+#include "core/module.h"
+#include "engine/module.h"
+#include "script/hooks.h"
+#include "script/module.h"
+
+namespace {
+
+void RegisterAllKinds() {
+    RegisterEngineKinds();
+    RegisterCoreKinds();
+    RegisterScriptKinds();
+}
+
+void BindAll(Lua::State& lua) {
+    BindEngine(lua);
+    BindCore(lua);
+}
+
+}  // namespace
+
+void ConnectFloors() {
+    RegisterAllKinds();
+
+    CoreHooks& core = Service<CoreHooks>();
+    core.globalReset = GlobalReset;
+    core.startUp = StartUp;
+
+    ScriptHooks& script = Service<ScriptHooks>();
+    script.registerBindings = BindAll;
+}

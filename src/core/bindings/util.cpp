@@ -1,0 +1,67 @@
+#include "core/util/util.h"
+
+#include "core/bindings/bindings.h"
+#include "core/game_main.h"
+#include "core/log_file.h"
+#include "core/pools/active_util.h"
+#include "core/timers/delays.h"
+#include "core/util/date_util.h"
+#include "core/util/random_util.h"
+#include "core/util/scene_util.h"
+#include "core/util/text_util.h"
+
+void BindUtil(Lua::State& lua) {
+    using namespace Util;
+    lua.Namespace("Util")
+        .StaticGetter("IsWIFI", IsWIFI)
+        .StaticGetter("LogPath", LogPath)
+        .Variable("NeedBundleResUpdate", &Variables::NeedBundleResUpdate)
+        .Variable("openEndless", &Variables::openEndless)
+        .Variable("SkillSelectCnt", &Variables::SkillSelectCnt)
+        .Function("ClearAllPool", ClearAllPool)
+        .Function("DelayCall", DelayCall)
+        .Function("CountDownTimeToDo", CountDownTimeToDo)
+        .Function("IsWin", IsWin)
+        .Function("WriteLogToFile", WriteLogToFile)
+        .Function("LogSwitch", LogSwitch)
+        .Function("GetRandomName", GetRandomName)
+        .Function("Active", Active)
+        .Function("Deactive", Deactive)
+        .Function("IsLittleEndian", IsLittleEndian)
+        .Function("SystemIs64", SystemIs64)
+        .Function("GetRandomSeed", GetRandomSeed)
+        .Function("GetRandom", GetRandom)
+        .Function("GetRandomFloat", GetRandomFloat)
+        .Function("SavePref", SavePref)
+        .Function("SavePrefInt", SavePrefInt)
+        .Function("LoadPrefInt", LoadPrefInt)
+        .Function("SavePrefFloat", SavePrefFloat)
+        .Function("LoadPrefFloat", LoadPrefFloat)
+        .Function("LoadPref", LoadPref)
+        .Function("DelPref", DelPref)
+        .Function("DoMove", DoMove)
+        .Function("SetActive", SetActive)
+        .Function("Utf8ToByte", Utf8ToByte)
+        .Function("ByteToUtf8", ByteToUtf8)
+        .Function("ArrayCopy", ArrayCopy)
+        .Function("GetColor", GetColor)
+        .Function("FindChildRecursion", FindChildRecursion)
+        .Function("FindChildsRecursion", FindChildsRecursion)
+        .Function("CheckNickNameLimie", CheckNickNameLimie)
+        .Function("UtcToDateTime", UtcToDateTime)
+        .Function("GetNowUtcSecond", GetNowUtcSecond)
+        .Function("GetZeroHourTime", GetZeroHourTime)
+        .Function("GetLanguage", GetLanguage)
+        .Function("FormatToDate", FormatToDate)
+        .Function("FormatToDataTime", FormatToDataTime)
+        .Function("GetStringToCharArr", GetStringToCharArr)
+        .Function("EncodeBase64", EncodeBase64)
+        .Function("DecodeBase64", DecodeBase64)
+        .Function("NetWorkIsOk", NetWorkIsOk)
+        .Function("CheckNetWork", CheckNetWork)
+        .Function("EndsWithFast", EndsWithFast)
+        .Function("StartsWithFast", StartsWithFast)
+        .Function("Solution2Equation", Solution2Equation)
+        .Function("WriteLog", [](std::string_view condition) { WriteLog(condition, {}, LogType::Info); })
+        .Function("CollectGC", [&lua] { lua.CollectAll(); });
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "engine/base/callback.h"
+#include "engine/scene/routine.h"
+
+class GameMain;
+class SceneObject;
+
+/// What this floor needs from those above it. app/wiring.cpp connects them.
+struct CoreHooks {
+    /// The template of that name, or none.
+    Callback<Handle<SceneObject>(const std::string&)> loadTemplate;
+    Action globalReset;
+    Callback<Routine(Handle<GameMain>)> startUp;
+    Action focusGained;
+    Action reportQuit;
+};

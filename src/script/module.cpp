@@ -1,0 +1,5 @@
+#include "script/module.h"
+
+#include "script/markers.h"
+
+void RegisterScriptKinds() { RegisterKinds<LuaView, LuaDebugHotfix, NetworkTest>(); }

@@ -1,0 +1,93 @@
+#include <filesystem>
+
+#include "core/app_const.h"
+#include "core/event_center.h"
+#include "core/log_file.h"
+#include "core/start_param_parser.h"
+#include "core/thread_messages.h"
+#include "engine/io/files.h"
+#include "engine/io/jobs.h"
+#include "script/markers.h"
+#include "support/game_test.h"
+
+namespace {
+
+using ServicesTest = GameTest;
+
+TEST_F(ServicesTest, LogIsWrittenAfterAQuietHalfSecondAndAtQuit) {
+    const std::string path = Util::LogPath();
+    Files::Write(path, "from the last run\n");
+    Util::WriteLogToFile(true);
+    for (const char* message : {"a", "b"}) {
+        Log::Info(message);
+        Advance(0.4);
+    }
+    EXPECT_FALSE(Files::Exists(path));
+    Advance(0.1);
+    EXPECT_EQ(Files::Read(path), "a\nb\n");
+
+    Util::WriteLogToFile(true);
+    Util::LogSwitch(false, true, true);
+    Log::Info("dropped");
+    Log::Warning("c");
+    Util::LogSwitch(true, true, false);
+    Log::Error("dropped");
+    Shutdown();
+    EXPECT_EQ(Files::Read(path), "a\nb\nc\n");
+}
+
+TEST_F(ServicesTest, LogKeepsItsLinesWhileTheFileCannotBeWritten) {
+    Util::WriteLogToFile(true);
+    std::filesystem::create_directory(Util::LogPath());
+    Log::Info("kept");
+    Advance(0.5);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("cannot write")));
+    std::filesystem::remove(Util::LogPath());
+    Advance(0.5);
+    EXPECT_THAT(Files::Read(Util::LogPath()), testing::StartsWith("kept\ncannot write"));
+}
+
+TEST_F(ServicesTest, WorkerCallbacksRunOnTheMainThreadAndSurviveAnError) {
+    ThreadsMsgPoll::Isntance();
+    auto& queue = MultiThreadMsgMgr<int>::Instance();
+    std::vector<int> seen;
+    const auto note = [&](int value) { seen.push_back(value); };
+    Job::Start([&] {
+        queue.PushCallback([&](int value) { queue.PushCallback(note, value); }, 1);
+        queue.PushCallback([](int) { throw Error("failed"); }, 2);
+        queue.PushCallback(note, 3);
+    });
+    StepUntil([&] { return seen.size() == 2; });
+    EXPECT_THAT(seen, testing::UnorderedElementsAre(1, 3));
+    EXPECT_THAT(TakeErrors(), ElementsAre("failed"));
+}
+
+TEST_F(ServicesTest, SingletonTakesTheOneInTheSceneAndIsNotMadeAgain) {
+    const auto placed = SceneObject::New("placed")->Add<LuaDebugHotfix>();
+    EXPECT_EQ(LuaDebugHotfix::InstanceThreadSafe(), placed);
+    placed->sceneObject()->Destroy();
+    Step();
+    EXPECT_FALSE(LuaDebugHotfix::Instance());
+}
+
+TEST_F(ServicesTest, OwnerOfASlotReplacesTheScriptsHandler) {
+    Script("EventCenter.InitMove:Add(error); EventCenter.triggerEventBox = function(name) print(name, 1) end");
+    Service<EventCenter>().InitMove = [] { Log::Info("owner"); };
+    Script("EventCenter.InitMove(); EventCenter.npcTalk(); assert(Layers.trap == Layers.Trap and Layers.wall > 0)");
+    Service<EventCenter>().triggerEventBox("box", true);
+    EXPECT_THAT(log, ElementsAre("owner", "box\t1"));
+}
+
+TEST_F(ServicesTest, StartUpRecordFillsTheConstants) {
+    AppConst::Init(BaseConfig::Parse(R"({"ChannelID": "gp", "versionType": 1, "extra": 0})"));
+    Script("assert(AppConst.isProduce and AppConst.ChannelID == 'gp' and AppConst.buildType == '')");
+    EXPECT_EQ(log.size(), 7u);
+    EXPECT_EQ(log[5], "============> AppConst Init abDown:False");
+    EXPECT_THAT(ErrorOf([] { BaseConfig::Parse(R"({"abDown": 1})"); }), HasSubstr("abDown: expected true or false"));
+
+    StartParamParser::Init(std::vector<std::string>{"--packageName", "com.x.huawei", "-useObb", "true"});
+    EXPECT_EQ(Service<StartParamParser>().location, "Huawei");
+    EXPECT_TRUE(Service<StartParamParser>().useObb);
+}
+
+}  // namespace

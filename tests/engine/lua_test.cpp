@@ -1,0 +1,201 @@
+#include "engine/io/files.h"
+#include "script/lua_manager.h"
+#include "support/game_test.h"
+
+namespace {
+
+struct Item : Counted {
+    virtual std::string Label() const { return "item"; }
+
+    int weight = 1;
+    int64_t serial = 0;
+    Vec3 place;
+    ListRef<Ref<Item>> contents = MakeList<Ref<Item>>();
+    MapRef<int, std::string> notes = MakeMap<int, std::string>();
+    Event<int> dropped;
+    Callback<int(int)> price = [](int count) { return 10 * count; };
+};
+
+struct Sword : Item {
+    std::string Label() const override { return "sword"; }
+};
+
+struct UnboundSword final : Sword {};
+
+class LuaTest : public GameTest {
+protected:
+    LuaTest() {
+        lua()
+            .Class<Item>("Game.Item")
+            .Constructor<>()
+            .Method("Label", &Item::Label)
+            .Method("Split", [](Item& item, int part) { return std::pair(part, item.weight - part); })
+            .Field("weight", &Item::weight)
+            .Field("serial", &Item::serial)
+            .Field("place", &Item::place)
+            .Field("contents", &Item::contents)
+            .Getter("notes", &Item::notes)
+            .Field("dropped", &Item::dropped)
+            .Field("price", &Item::price);
+        lua().Class<Sword, Item>("Game.Sword").Function("New", [] { return Ref<Item>(MakeRef<UnboundSword>()); });
+    }
+};
+
+TEST_F(LuaTest, OneObjectIsOneValueOfItsNearestBoundClass) {
+    Script(R"(
+        local bag, sword = Game.Item.New(), Game.Sword()
+        bag.contents:Add(sword)
+        assert(bag.contents[1] == sword and ({[sword] = true})[bag.contents[1]])
+        assert(sword:Label() == "sword" and getmetatable(sword) == "Game.Sword")
+        local object = SceneObject.New("a")
+        assert(object.transform.sceneObject == object and object:Get("Transform") == object.transform)
+
+        Game.Item.Label = function() return "patched" end
+        assert(sword:Label() == "patched")
+    )");
+}
+
+TEST_F(LuaTest, ValuesAreCopiedAndCollectionsShared) {
+    Script(R"(
+        local item = Game.Item()
+        item.place = 2 * Vec3(1, 2, 3) - Vec3(0, 0, 1)
+        item.place.x = 99
+        assert(item.place == Vec3(2, 4, 5) and item.place ~= Vec2(2, 4))
+        assert((Quat.Euler(0, 90, 0) * Vec3(0, 0, 1)).x > 0.999)
+
+        item.notes[7] = "a"
+        item.notes[3] = "b"
+        item.notes[5] = "c"
+        item.notes[3] = nil
+        local seen = ""
+        for key, value in item.notes:Items() do seen = seen .. key .. value end
+        assert(seen == "7a5c" and #item.notes == 2 and item.notes[3] == nil)
+
+        item.contents = { Game.Item(), Game.Item(), Game.Item() }
+        for i in item.contents:Items() do item.contents:RemoveAt(i) end
+        assert(#item.contents == 1)
+
+        item.serial = 9007199254740993LL
+        assert(item.serial == 9007199254740993LL)
+        local bytes = Bytes("hello")
+        bytes[1] = 72
+        assert(#bytes == 5 and bytes:ToString() == "Hello" and bytes:ToString(1, 2) == "el")
+        assert(select(2, item:Split(3)) == -2 and item.price(2) == 20)
+    )");
+}
+
+TEST_F(LuaTest, MisuseRaisesAnErrorThatNamesTheMemberAndThePlace) {
+    Script("item, gone = Game.Item(), SceneObject.New('gone'); gone:Destroy()");
+    Step();
+    Script("assert(Exists(item) and not Exists(gone) and not Exists(nil))");
+    const std::pair<const char*, const char*> cases[] = {
+        {"\nreturn gone.name", "test:2: SceneObject.name: the object has been destroyed"},
+        {"item.weight = 'x'", "Game.Item.weight: expected number, got string"},
+        {"item.weight = 2^40", "Game.Item.weight: expected a number from"},
+        {"item.place = Vec3(0/0)", "Vec3.New: argument 1: expected number, got NaN"},
+        {"item.Split(3)", "Game.Item.Split: expected Item, got number"},
+        {"item.Label(io.stdout)", "expected Item, got userdata"},
+        {"item.Label(newproxy())", "expected Item, got userdata"},
+        {"item.contents:Add(Vec2())", "argument 1: expected Item, got Vec2"},
+        {"return item.contents[1]", "position 1 is out of range for 0 items"},
+        {"return item.colour", "test:1: Game.Item has no member colour"},
+        {"item.notes = nil", "Game.Item.notes cannot be set"},
+        {"Time.speed = 1", "Time has no member speed"},
+        {"return Ease.Wobble", "Ease has no member Wobble"},
+        {"Sequence():SetEase(99)", "99 is no Ease"},
+        {"Bytes(true)", "fit none of its forms: (int64) (Bytes or string)"},
+        {"Bytes(4):ToString(2, 3)", "out of range"},
+        {"SceneObject.New('a'):Add('TextAsset')", "cannot be added"},
+        {"item.dropped = function() item.dropped(1) end item.dropped(1)", "nested too deeply"},
+        {"error({})", "a script raised a table"},
+    };
+    for (const auto& [source, message] : cases) EXPECT_THAT(ScriptError(source), HasSubstr(message)) << source;
+    EXPECT_THAT(ScriptError("local function inner() error('x') end inner()"), HasSubstr("in function 'inner'"));
+}
+
+TEST_F(LuaTest, SlotsTakeScriptFunctionsAndRunInsideCoroutines) {
+    const auto item = Script<Ref<Item>>(R"(
+        local item = Game.Item()
+        total = 0
+        local function add(n) total = total + n end
+        item.dropped:Add(add)
+        item.dropped:Add(add)
+        item.dropped:Remove(add)
+        coroutine.wrap(function() item.dropped(1) end)()
+        item.price = function(count) return count + total end
+        return item
+    )");
+    item->dropped(10);
+    EXPECT_EQ(item->price(100), 111);
+
+    const Lua::Table kept = lua().globals();
+    Lua::LuaManager::instance()->sceneObject()->Destroy();
+    Step();
+    lua();
+    EXPECT_FALSE(item->dropped || item->price || kept);
+    item->dropped(1);
+    EXPECT_EQ(item->refCount(), 1);
+}
+
+TEST_F(LuaTest, CollectedRecordIsReleasedAtTheEndOfTheFrameAndCanComeBack) {
+    const auto item = Script<Ref<Item>>("return Game.Item()");
+    lua().CollectAll();
+    lua().globals().Set("again", item);
+    Step();
+    EXPECT_EQ(item->refCount(), 2);
+    Script("assert(again.weight == 1); again = nil");
+    lua().CollectAll();
+    Step();
+    EXPECT_EQ(item->refCount(), 1);
+}
+
+TEST_F(LuaTest, StructPacksAndUnpacks) {
+    Script(R"(
+        local data = struct.pack(">hI3<f!4Bi4c2s", -2, 65536, 1.5, 7, 1, "abc", "z")
+        assert(data == "\255\254\1\0\0\0\0\192\63\7\0\0\1\0\0\0abz\0")
+        assert(table.concat({struct.unpack(">hI3<f!4Bi4c2s", data)}, " ") == "-2 65536 1.5 7 1 ab z 21")
+        assert(struct.unpack("Bc0", "\2hi!") == "hi" and struct.size("!8bd") == 16)
+        assert(struct.unpack("<L", struct.pack("<L", -1LL)) == 0xFFFFFFFFFFFFFFFFULL)
+        for _, bad in ipairs({{"i4", "abc"}, {"s", "abc"}, {"c0", "a"}, {"i9", "123456789"}, {"b", "a", 5}, {"!0b", "a"}}) do
+            assert(not pcall(struct.unpack, unpack(bad)), bad[1])
+        end
+    )");
+}
+
+TEST_F(LuaTest, PbAgreesWithProtocOnEveryFieldKind) {
+    Files::Write(writable / "t.proto", R"(syntax = "proto3"; package t;
+        enum Mood { CALM = 0; WILD = 3; }
+        message All {
+            double d = 1; float f = 2; int32 i32 = 3; int64 i64 = 4; uint32 u32 = 5; uint64 u64 = 6; sint32 s32 = 7;
+            sint64 s64 = 8; fixed32 f32 = 9; fixed64 f64 = 10; sfixed32 sf32 = 11; sfixed64 sf64 = 12; bool b = 13;
+            string s = 14; bytes raw = 15; Mood mood = 16; All child = 17; repeated int32 list = 18;
+            repeated All more = 19; map<int64, string> names = 20; oneof choice { int32 one = 21; string other = 22; }
+        })");
+    Files::Write(writable / "t.txt", R"(d: 0.1 f: 2.5 i32: -1 i64: -9007199254740993 u32: 4294967295
+        u64: 18446744073709551615 s32: -7 s64: -8 f32: 9 f64: 10 sf32: -11 sf64: -12 b: true s: "汉" raw: "\000\377"
+        mood: WILD child { i32: 1 } list: [1, 300] more { s: "x" } names { key: 5 value: "five" } one: 0)");
+    const std::string include = "-I" + writable.path();
+    ASSERT_EQ(RunProgram({"protoc", include, "-o", writable / "t.pb", "t.proto"}).status, 0);
+    lua().globals().Set("descriptors", Files::Read(writable / "t.pb"));
+    lua().globals().Set("wire",
+                        RunProgram({"protoc", include, "--encode=t.All", "t.proto"}, writable / "t.txt").output);
+
+    Script(R"(
+        assert(pb.load(descriptors) and pb.load(descriptors))
+        assert(wire == pb.encode("t.All", {d = 0.1, f = 2.5, i32 = -1, i64 = -9007199254740993LL, u32 = 4294967295,
+            u64 = 18446744073709551615ULL, s32 = -7, s64 = -8, f32 = 9, f64 = 10, sf32 = -11, sf64 = -12, b = true,
+            s = "汉", raw = "\0\255", mood = "WILD", child = {i32 = 1}, list = {1, 300}, more = {{s = "x"}},
+            names = {[5] = "five"}, one = 0}))
+        local all = pb.decode("t.All", Bytes(wire))
+        assert(pb.encode("t.All", all) == wire)
+        assert(all.names[5] == "five" and all.other == nil and all.child.child == nil and all.child.mood == "CALM")
+        assert(not pcall(pb.decode, "t.All", wire:sub(1, 5)) and not pcall(pb.load, "junk"))
+        local loop = {}
+        loop.child = loop
+        assert(not pcall(pb.encode, "t.All", loop))
+    )");
+    EXPECT_THAT(ScriptError("pb.encode('t.All', {child = {list = {1, 'x'}}})"),
+                HasSubstr("child: list: expected number"));
+}
+
+}  // namespace
