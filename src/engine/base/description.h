@@ -51,10 +51,16 @@ public:
         return *this;
     }
 
-    /// Runs on each record that has been loaded, and refuses it by throwing.
+    /// Runs on each record that has been loaded, and refuses it by throwing. It may take the record's `Source`.
     template <class Function>
     Description& Check(Function check) {
-        kind_.checks.push_back([check](void* record) { std::invoke(check, Self(record)); });
+        kind_.checks.push_back([check](void* record, [[maybe_unused]] const Source& source) {
+            if constexpr (std::invocable<Function, T&>) {
+                std::invoke(check, Self(record));
+            } else {
+                std::invoke(check, Self(record), source);
+            }
+        });
         return *this;
     }
 

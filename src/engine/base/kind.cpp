@@ -19,7 +19,7 @@ void Kind::Load(void* record, const Source& source, std::initializer_list<std::s
         if (field == fields.end()) value.Fail(fmt::format("{} has no such field", name));
         field->load(record, value);
     });
-    for (const auto& check : checks) source.Try([&] { check(record); });
+    for (const auto& check : checks) source.Try([&] { check(record, source); });
 }
 
 void Kind::Copy(void* to, const void* from, const CopyMap& copies) const {

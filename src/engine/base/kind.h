@@ -38,7 +38,7 @@ public:
     std::vector<Field> fields;
     std::vector<Method> methods;
     /// Run after loading; each throws to refuse the record.
-    std::vector<std::function<void(void* record)>> checks;
+    std::vector<std::function<void(void* record, const Source& source)>> checks;
     /// Null for a class that cannot be made without arguments.
     Object* (*make)() = nullptr;
     bool (*isInstance)(const Object& object) = nullptr;
