@@ -61,5 +61,5 @@ const Ref<Material>& Material::Builtin(BuiltinShader which) {
 }
 
 int Material::renderQueue() const {
-    return renderQueue_.value_or(blend() == Blend::Opaque ? RenderQueue::kGeometry : RenderQueue::kTransparent);
+    return renderQueue_.value_or(blend() == BlendMode::Opaque ? RenderQueue::kGeometry : RenderQueue::kTransparent);
 }

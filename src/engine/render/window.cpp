@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/base/error.h"
 #include "engine/render/surface.h"
 #include "engine/scene/application.h"
 
