@@ -1,11 +1,20 @@
 #include "engine/module.h"
 
 #include "engine/behavior/behavior_tree.h"
+#include "engine/animation/animation.h"
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/lua/bindings/bindings.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/scene/scene_object.h"
 
 void RegisterEngineKinds() {
     RegisterKinds<Transform, RectTransform>();
+    RegisterKinds<Collider, BoxCollider, SphereCollider, CapsuleCollider, CharacterController, Rigidbody>();
+    RegisterKinds<AnimationClip, AnimatorController, Animator, Animation>();
+    RegisterKinds<AudioClip, AudioSource>();
+    RegisterAudioFormats();
     RegisterKinds<TextAsset>();
     RegisterBehaviorKinds();
 }
@@ -14,5 +23,8 @@ void BindEngine(Lua::State& lua) {
     Lua::BindValues(lua);
     Lua::BindApplication(lua);
     Lua::BindScene(lua);
+    Lua::BindPhysics(lua);
+    Lua::BindAnimation(lua);
+    Lua::BindAudio(lua);
     Lua::BindTweens(lua);
 }

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "core/audio/audio_manager.h"
 #include "core/game_main.h"
 #include "core/hooks.h"
 #include "engine/base/log.h"
@@ -87,7 +88,11 @@ Handle<SceneObject> ObjectPoolManager::GetObject(const std::optional<std::string
 Handle<SceneObject> ObjectPoolManager::CreateObject(Handle<SceneObject> original) {
     Pools& pools = Service<Pools>();
     if (!pools.HasRoot()) pools.poolRoot = SceneObject::New("poolRoot");
-    return Instantiate(original, defaultVec, defaultQt, pools.poolRoot->transform());
+    const Handle<SceneObject> copy = Instantiate(original, defaultVec, defaultQt, pools.poolRoot->transform());
+    for (const Handle<AudioSource> source : copy->GetAllInChildren<AudioSource>()) {
+        source->SetVolume(AudioManager::soundVolume());
+    }
+    return copy;
 }
 
 void ObjectPoolManager::CollectObject(Handle<SceneObject> obj) {

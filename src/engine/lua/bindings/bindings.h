@@ -8,6 +8,9 @@ namespace Lua {
 void BindValues(State& lua);
 void BindApplication(State& lua);
 void BindScene(State& lua);
+void BindPhysics(State& lua);
+void BindAnimation(State& lua);
+void BindAudio(State& lua);
 void BindTweens(State& lua);
 
 template <>
