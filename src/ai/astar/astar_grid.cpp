@@ -1,0 +1,83 @@
+#include "ai/astar/astar_grid.h"
+
+namespace {
+
+AStarCell CellAt(int x, int y, int mapProporty) {
+    const auto perUnit = static_cast<float>(std::max(mapProporty, 1));
+    return {.X = x, .Y = y, .V = {static_cast<float>(x) / perUnit, 0, static_cast<float>(y) / perUnit}};
+}
+
+}  // namespace
+
+void AStarCell::SetParent(AStarCell& point, float g) {
+    AddParent(point);
+    G = g;
+    F = H + g;
+}
+
+void AStarCell::AddParent(AStarCell& point) {
+    if (!parent) parent = &point;
+    lastParent = &point;
+}
+
+AStarGrid::AStarGrid(int width, int height, int mapProporty)
+    : width_(width), height_(height), mapProporty_(std::max(mapProporty, 1)) {
+    constexpr int64_t kMaxCells = 1 << 18;
+    if (width < 1 || height < 1 || int64_t{width} * height > kMaxCells) {
+        throw Error("a path-finding grid has 1 to {} cells, not {} by {}", kMaxCells, width, height);
+    }
+    cells_.reserve(width * height);
+    for (int column = 0; column < width; ++column) {
+        for (int row = 0; row < height; ++row) cells_.push_back(CellAt(column - offsetX(), row - offsetY(), mapProporty));
+    }
+}
+
+AStarCell* AStarGrid::Find(int64_t x, int64_t y) {
+    const int64_t column = x + offsetX();
+    const int64_t row = y + offsetY();
+    return column >= 0 && column < width_ && row >= 0 && row < height_ ? &cells_[column * height_ + row] : nullptr;
+}
+
+AStarCell& AStarGrid::AtIndex(int column, int row) {
+    return cells_[CheckedIndex(column, width_) * height_ + CheckedIndex(row, height_)];
+}
+
+AStarCell& AStarGrid::Holding(Vec3 position) {
+    const auto index = [&](float coordinate, int count) {
+        return static_cast<int>(Clamp<int64_t>(int64_t{mapProporty_} * ToInt(coordinate) + count / 2, 0, count - 1));
+    };
+    return AtIndex(index(position.x, width_), index(position.z, height_));
+}
+
+AStarGrid::Neighbours AStarGrid::FreeAround(int x, int y) {
+    constexpr std::pair<int64_t, int64_t> kSteps[] = {{0, 1},   {0, -1}, {1, 0},  {-1, 0},
+                                                      {-1, -1}, {-1, 1}, {1, -1}, {1, 1}};
+    Neighbours free;
+    for (const auto& [dx, dy] : kSteps) {
+        AStarCell* cell = Find(x + dx, y + dy);
+        if (cell && !cell->isObstacle) free.cells[free.count++] = cell;
+    }
+    return free;
+}
+
+Ref<AStarPoint> AStarGrid::PointOf(AStarCell& cell) { return cell.point ? cell.point : MakeRef<AStarPoint>(this, cell); }
+
+Ref<AStarPoint> AStarPoint::New(int X, int Y, int mapProporty) {
+    const auto grid = MakeRef<AStarGrid>(1, 1, mapProporty);
+    return grid->PointOf(grid->AtIndex(0, 0) = CellAt(X, Y, mapProporty));
+}
+
+void AStarData::SetStartPoint(const AStarCell& cell) {
+    startPointX = cell.X + aStarMap->offsetX();
+    startPointY = cell.Y + aStarMap->offsetY();
+}
+
+void AStarData::SetEndPoint(AStarCell& cell) {
+    endPointX = cell.X + aStarMap->offsetX();
+    endPointY = cell.Y + aStarMap->offsetY();
+    cell.isEndPoint = true;
+}
+
+void Codec<Ref<AStarPoint>>::Load(Ref<AStarPoint>& point, const Source& source) {
+    point = source.json().IsNull() ? nullptr : AStarPoint::New(Read<int>(source.Item(0)), Read<int>(source.Item(1)), 1);
+}

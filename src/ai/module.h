@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Lua {
+class State;
+}
+
+void RegisterAiKinds();
+void BindAi(Lua::State& lua);

@@ -1,0 +1,27 @@
+#include "battle/module.h"
+
+#include "battle/bindings/bindings.h"
+#include "battle/projectiles/bullet_kinds.h"
+#include "battle/projectiles/lightning.h"
+#include "battle/projectiles/skill_effect_manager.h"
+#include "battle/records/buff.h"
+#include "battle/records/skill_data.h"
+#include "battle/roles/enemy_kinds.h"
+#include "battle/roles/monster_manager.h"
+#include "battle/roles/player_control.h"
+#include "battle/stage/level_data.h"
+
+void RegisterBattleKinds() {
+    RegisterKinds<SkillData, MainViewSkillData, SkillEventData, BuffData, LevelData>();
+    RegisterKinds<RoleControlBase, PlayerControl, EnemyControl, MoveEnemyControl, ThrowEnemyControl, BossEnemyControl>();
+    RegisterKinds<MonsterManager, LightningTest, RandomTarget, PEDestoryTimed>();
+}
+
+void BindBattle(Lua::State& lua) {
+    BindSkills(lua);
+    BindBattleData(lua);
+    BindRoles(lua);
+    BindProjectiles(lua);
+    BindRules(lua);
+    BindStage(lua);
+}

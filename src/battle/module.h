@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Lua {
+class State;
+}
+
+void RegisterBattleKinds();
+void BindBattle(Lua::State& lua);
