@@ -1,5 +1,7 @@
 #include "engine/physics/physics.h"
 
+#include <set>
+
 #include "engine/base/random.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/rigidbody.h"
@@ -17,7 +19,7 @@ struct Listener final : Component, ControllerHitHandler {
     void OnCollisionEnter(const Collision& collision) override { Note("hit", collision.collider); }
     void OnCollisionStay(const Collision&) override { ++stays; }
     void OnCollisionExit(const Collision& collision) override { Note("part", collision.collider); }
-    void OnControllerColliderHit(const Collision& hit) override { lastWalkedInto = hit.collider->name(); }
+    void OnControllerColliderHit(const Collision& hit) override { walkedInto.insert(hit.collider->name()); }
 
     void Note(std::string_view what, Handle<Collider> other) {
         heard.push_back(fmt::format("{} {}", what, other->name()));
@@ -26,7 +28,7 @@ struct Listener final : Component, ControllerHitHandler {
     std::vector<std::string> Take() { return std::exchange(heard, {}); }
 
     std::vector<std::string> heard;
-    std::string lastWalkedInto;
+    std::set<std::string> walkedInto;
     int stays = 0;
     Action then;
 };
@@ -122,7 +124,7 @@ TEST_F(PhysicsTest, ACharacterSlidesAlongSeamsAndNeverPassesThroughAWall) {
     EXPECT_THAT(walker->transform()->position(), IsNear(Vec3(1, 1, 5), 0.02f));
     Walk(walker, {0, 0, 500}, 3);
     EXPECT_NEAR(walker->transform()->position().z, 9.495f, 0.01f);
-    EXPECT_EQ(listener->lastWalkedInto, "sheet");
+    EXPECT_THAT(listener->walkedInto, ElementsAre("block", "ground", "sheet"));
 }
 
 TEST_F(PhysicsTest, ACharacterStaysOutOfANarrowGap) {
