@@ -7,7 +7,9 @@
 // The data sets that turn a short key into an asset.
 
 struct ObjectCell final : Counted {
-    static void Describe(Description<ObjectCell>& d) { d.Field("key", &ObjectCell::key).Field("obj", &ObjectCell::obj); }
+    static void Describe(Description<ObjectCell>& d) {
+        d.Field("key", &ObjectCell::key).Field("obj", &ObjectCell::obj);
+    }
 
     std::string key = "0";
     Handle<SceneObject> obj;

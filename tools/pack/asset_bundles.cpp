@@ -27,7 +27,8 @@ public:
         : AssetStore(Texts(std::views::keys(files))), files_(files), variants_(files.size()) {
         ForgetSurvivors();
         problems.CheckNames(heading, files);
-        for (size_t file = 0; file < fileCount(); ++file) problems.Check(heading, [&] { variants_[file] = Check(file); });
+        for (size_t file = 0; file < fileCount(); ++file)
+            problems.Check(heading, [&] { variants_[file] = Check(file); });
     }
     ~LoadedContent() override { AssetStore::Unload(true); }
 
@@ -175,7 +176,8 @@ FileSet PackAssets(const FileSet& files, Problems& problems) {
     LoadedContent content(files, kHeading, problems);
     const auto spriteMap = files.find(std::string(ResSpriteMappingSettingData::kFile));
     if (spriteMap != files.end()) problems.Check(kHeading, [&] { CheckSpriteMap(content, spriteMap->second); });
-    if (files.contains(std::string(kIndexFile))) problems.Add(fmt::format("{}{}: the packer writes this", kHeading, kIndexFile));
+    if (files.contains(std::string(kIndexFile)))
+        problems.Add(fmt::format("{}{}: the packer writes this", kHeading, kIndexFile));
     problems.ThrowIfAny();
 
     BundlePlan plan(content);

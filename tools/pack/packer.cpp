@@ -83,6 +83,8 @@ Json VersionFile(const std::string& assetUrl, const std::string& md5List) {
 /// Script bundles lie at the top of a pack. The list tells what the packs hold, since their salt differs at every run.
 FileSet ComposePacks(const FileSet& bundles, size_t count) {
     if (count > bundles.size()) throw Error("{} bundles cannot fill {} packs", bundles.size(), count);
+    const std::string password = Settings::Text("packPassword");
+    if (password.empty()) throw Error("packs need the setting \"packPassword\"");
     std::vector<FileSet> packs(count);
     size_t next = 0;
     for (const auto& [name, bytes] : bundles) packs[next++ % count][name.substr(name.rfind('/') + 1)] = bytes;
@@ -90,7 +92,7 @@ FileSet ComposePacks(const FileSet& bundles, size_t count) {
     FileSet files{{"bundlemd5", Md5List(bundles)}};
     for (size_t i = 0; i < count; ++i) {
         const std::string name = fmt::format("pack{}.ab", i);
-        files[name] = Zip::Compose({packs[i].begin(), packs[i].end()}, Settings::Text("packPassword", "qurim"));
+        files[name] = Zip::Compose({packs[i].begin(), packs[i].end()}, password);
         files["md5"] += fmt::format("{}:{}\n", name, Util::md5(Md5List(packs[i])));
     }
     return files;
@@ -153,6 +155,7 @@ std::string ComposeAllowList(const std::string& record, const std::string& date)
         throw Error("\"{}\" is no date like 2030-01-31", date);
     }
     const BaseConfig config = BaseConfig::Parse(record);
-    if (!config.abDown || config.ChannelID.empty()) throw Error("a tester's record needs \"abDown\" and a \"ChannelID\"");
+    if (!config.abDown || config.ChannelID.empty())
+        throw Error("a tester's record needs \"abDown\" and a \"ChannelID\"");
     return AllowList::Scramble(record, date);
 }
