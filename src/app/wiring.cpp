@@ -4,7 +4,11 @@
 #include "app/start_up.h"
 #include "core/hooks.h"
 #include "core/module.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/module.h"
+#include "engine/scene/application.h"
+#include "resources/manager.h"
+#include "resources/module.h"
 #include "script/hooks.h"
 #include "script/module.h"
 
@@ -14,22 +18,32 @@ void RegisterAllKinds() {
     RegisterEngineKinds();
     RegisterCoreKinds();
     RegisterScriptKinds();
+    RegisterResourcesKinds();
 }
 
 void BindAll(Lua::State& lua) {
     BindEngine(lua);
     BindCore(lua);
+    BindScript(lua);
+    BindResources(lua);
 }
 
 }  // namespace
 
 void ConnectFloors() {
     RegisterAllKinds();
+    App::sceneSource() = FindPackedScene;
 
     CoreHooks& core = Service<CoreHooks>();
+    core.loadTemplate = [](const std::string& name) { return Res::Manager::LoadTemplate(name, nullptr, false); };
+    core.loadAudioClip = [](const std::string& name) { return Res::Manager::Load<AudioClip>(name); };
+    core.loadAudioClipAsync = [](std::string name) { return Res::Manager::LoadAsync<AudioClip>(std::move(name)); };
     core.globalReset = GlobalReset;
     core.startUp = StartUp;
 
     ScriptHooks& script = Service<ScriptHooks>();
     script.registerBindings = BindAll;
+    script.loadDataAsset = [](const Kind& kind, std::string_view name) {
+        return Res::Manager::LoadAs(kind, Res::BundleNameVariant::scriptObject, name, nullptr, true).asset;
+    };
 }

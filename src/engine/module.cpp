@@ -4,6 +4,7 @@
 #include "engine/animation/animation.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/fracture/fracture_manager.h"
 #include "engine/lua/bindings/bindings.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/rigidbody.h"
@@ -12,6 +13,7 @@
 void RegisterEngineKinds() {
     RegisterKinds<Transform, RectTransform>();
     RegisterKinds<Collider, BoxCollider, SphereCollider, CapsuleCollider, CharacterController, Rigidbody>();
+    RegisterKinds<FractureManager>();
     RegisterKinds<AnimationClip, AnimatorController, Animator, Animation>();
     RegisterKinds<AudioClip, AudioSource>();
     RegisterAudioFormats();

@@ -126,7 +126,8 @@ void InitAssetBundleInfoManifest() {
             const std::optional<Source> bundleName = entry.Find("bundleName");
             const std::optional<Source> assets = entry.Find("assets");
             if (!assets) return;
-            assets->ForEachItem([&](const Source& name) { (*index)[name.Text()] = bundleName ? bundleName->Text() : ""; });
+            assets->ForEachItem(
+                [&](const Source& name) { (*index)[name.Text()] = bundleName ? bundleName->Text() : ""; });
         });
     });
 }

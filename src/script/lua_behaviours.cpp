@@ -34,7 +34,9 @@ bool LuaPointerBehavior::Have(const Table& classTable) {
     return HasAny(classTable, {"OnPointerClick", "OnPointerDown", "OnPointerEnter", "OnPointerExit", "OnPointerUp"});
 }
 
-bool LuaDragBehavior::Have(const Table& classTable) { return HasAny(classTable, {"OnBeginDrag", "OnDrag", "OnEndDrag"}); }
+bool LuaDragBehavior::Have(const Table& classTable) {
+    return HasAny(classTable, {"OnBeginDrag", "OnDrag", "OnEndDrag"});
+}
 
 bool LuaUpdateBehavior::Have(const Table& classTable) { return HasAny(classTable, {"Update", "LateUpdate"}); }
 

@@ -25,7 +25,8 @@ void CheckApart(const fs::path& source, const fs::path& destination) {
 }
 
 template <class Wanted>
-void CopyTree(const fs::path& source, const fs::path& destination, bool overwrite, const Wanted& wanted, int depth = 0) {
+void CopyTree(const fs::path& source, const fs::path& destination, bool overwrite, const Wanted& wanted,
+              int depth = 0) {
     fs::create_directories(destination);
     const auto mode = overwrite ? fs::copy_options::overwrite_existing : fs::copy_options::skip_existing;
     for (const fs::directory_entry& entry : fs::directory_iterator(source)) {
@@ -42,7 +43,8 @@ std::string HashFile(HashKind kind, const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     Hasher hasher(kind);
     char block[1 << 16];
-    while (file.read(block, sizeof block).gcount() > 0) hasher.Add(AsBytes({block, static_cast<size_t>(file.gcount())}));
+    while (file.read(block, sizeof block).gcount() > 0)
+        hasher.Add(AsBytes({block, static_cast<size_t>(file.gcount())}));
     if (!file.eof()) throw Error("cannot read {}", path);
     return hasher.Finish();
 }

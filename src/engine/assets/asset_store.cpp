@@ -127,12 +127,9 @@ int AssetStore::Fitness(size_t file, const Kind& kind) {
     switch (RoleOf(json)) {
         case JsonRole::Record:
             return kind.isInstance(*MakeAsset(Source(json, entry.path, noNames).Member("kind"))) ? 2 : 0;
-        case JsonRole::Template:
-            return IsTemplateKind(kind) ? 2 : 0;
-        case JsonRole::Text:
-            return kind.isInstance(TextAsset()) ? 2 : 0;
-        default:
-            return 0;
+        case JsonRole::Template: return IsTemplateKind(kind) ? 2 : 0;
+        case JsonRole::Text: return kind.isInstance(TextAsset()) ? 2 : 0;
+        default: return 0;
     }
 }
 
@@ -213,14 +210,10 @@ FileContent AssetStore::DecodeBytes(size_t file, const std::string& bytes, FileR
     const Json json = Json::Parse(bytes, path);
     const Source source(json, path, resolver);
     switch (RoleOf(json)) {
-        case JsonRole::Record:
-            return {{ReadRecord(source)}};
-        case JsonRole::Template:
-            return {{}, LoadTemplate(source)};
-        case JsonRole::Text:
-            return AsTextAsset(bytes);
-        default:
-            return {};
+        case JsonRole::Record: return {{ReadRecord(source)}};
+        case JsonRole::Template: return {{}, LoadTemplate(source)};
+        case JsonRole::Text: return AsTextAsset(bytes);
+        default: return {};
     }
 }
 

@@ -76,6 +76,7 @@ Action FindPackedScene(const std::string& name) {
 std::string SceneNameAt(int buildIndex) {
     const Json* setting = Settings::Find("scenes");
     const Json::Array names = setting ? setting->AsArray() : Json::Array{"main"};
-    if (buildIndex < 0 || buildIndex >= std::ssize(names)) throw Error("there is no scene of build index {}", buildIndex);
+    if (buildIndex < 0 || buildIndex >= std::ssize(names))
+        throw Error("there is no scene of build index {}", buildIndex);
     return names[buildIndex].AsText();
 }

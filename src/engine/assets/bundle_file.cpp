@@ -119,7 +119,8 @@ void BundleFile::ReadIndex() {
     const std::string header = ReadStored(0, kHeaderSize);
     std::string_view rest = header;
     if (Take(rest, kMagic.size()) != kMagic) throw Error("it is no bundle");
-    if (const uint32_t version = TakeNumber(rest); version != kVersion) throw Error("its version {} is unknown", version);
+    if (const uint32_t version = TakeNumber(rest); version != kVersion)
+        throw Error("its version {} is unknown", version);
 
     Block block{kHeaderSize, TakeNumber(rest), TakeNumber(rest)};
     if (block.size > kMaxIndexSize) throw Error("the index is too large");

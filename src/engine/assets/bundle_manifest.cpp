@@ -25,7 +25,8 @@ Ref<BundleManifest> BundleManifest::Read(const std::string& path) {
 
 PackedFile BundleManifest::Pack() const {
     Json::Members members;
-    for (const auto& [name, needed] : dependencies) members.emplace_back(name, Json::Array(needed.begin(), needed.end()));
+    for (const auto& [name, needed] : dependencies)
+        members.emplace_back(name, Json::Array(needed.begin(), needed.end()));
     return {"manifest.json", Json(std::move(members)).Dump()};
 }
 

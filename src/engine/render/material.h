@@ -88,3 +88,9 @@ private:
     std::optional<bool> depthWrite_;
     std::optional<int> renderQueue_;
 };
+
+/// A built-in shader's name for its shared material, or a material like any other asset.
+template <>
+struct Codec<Ref<Material>> {
+    static void Load(Ref<Material>& material, const Source& source);
+};

@@ -28,7 +28,8 @@ Number Parse(std::string_view text) {
     using Limits = std::numeric_limits<Number>;
     std::string_view digits = Trim(text);
     if (digits.starts_with('+')) digits.remove_prefix(1);
-    const std::optional<double> number = Limits::is_integer ? ParseInteger(digits) : ParseNumber(digits);
+    const std::optional<double> number =
+        Limits::is_integer && !ParseInteger(digits) ? std::nullopt : ParseNumber(digits);
     if (number && *number >= double{Limits::lowest()} && *number <= double{Limits::max()}) {
         return static_cast<Number>(*number);
     }

@@ -60,11 +60,11 @@ struct Table {
 void Unload();
 
 #define COLUMN(Type, name) Type name{};
-#define TABLE(name, columns)                           \
-    struct name##Item final : Row {                    \
-        void ReadColumns(RowReader& reader) override;  \
-        columns                                        \
-    };                                                 \
+#define TABLE(name, columns)                          \
+    struct name##Item final : Row {                   \
+        void ReadColumns(RowReader& reader) override; \
+        columns                                       \
+    };                                                \
     inline constexpr Table<name##Item> name{#name};
 #include "script/tables/catalogue.inc"
 
