@@ -1,10 +1,12 @@
 #include "engine/module.h"
 
 #include "engine/lua/bindings/bindings.h"
+#include "engine/render/formats.h"
 #include "engine/scene/scene_object.h"
 
 void RegisterEngineKinds() {
     RegisterKinds<Transform, RectTransform>();
+    RegisterRenderKinds();
     RegisterKinds<TextAsset>();
 }
 
@@ -12,5 +14,6 @@ void BindEngine(Lua::State& lua) {
     Lua::BindValues(lua);
     Lua::BindApplication(lua);
     Lua::BindScene(lua);
+    Lua::BindDrawing(lua);
     Lua::BindTweens(lua);
 }

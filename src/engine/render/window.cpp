@@ -126,4 +126,3 @@ Vec2 Window::ToScreenPoint(Vec2 windowPoint) {
     const Vec2 point = windowPoint * screen / Vec2(width, height);
     return {point.x, screen.y - point.y};
 }
-
