@@ -6,6 +6,10 @@
 
 #include "app/wiring.h"
 #include "engine/assets/bundle.h"
+#include "core/game_main.h"
+#include "engine/io/files.h"
+#include "engine/render/pipeline.h"
+#include "engine/render/window.h"
 #include "engine/scene/clock.h"
 
 namespace {
@@ -43,11 +47,20 @@ private:
     Wall::time_point last_ = due_ - kFrame;
 };
 
+void OpenGraphics(const Options& options) {
+    if (!options.config.headless) {
+        Window::Open("Vortmark");
+    } else if (!options.screenshotFile.empty()) {
+        Window::OpenOffscreen();
+    }
+}
+
 }  // namespace
 
 int Run(const Options& options) {
     CatchSignals();
     Application application(options.config);
+    OpenGraphics(options);
     ConnectFloors();
     if (!options.fixedStep) Service<Clock>().longestFrame = 1.0 / 3;
     App::LoadFirstScene(SceneNameAt(0));
@@ -57,5 +70,6 @@ int Run(const Options& options) {
         application.Step(options.fixedStep ? *options.fixedStep : pacer.NextFrame());
         if (interrupted || Time::FrameCount() == options.frames) App::Quit(0);
     }
+    if (!options.screenshotFile.empty()) Files::Write(options.screenshotFile, Graphics::Screenshot()->EncodePng());
     return *App::ExitStatus();
 }

@@ -35,4 +35,5 @@ Routine StartUp(Handle<GameMain> /*main*/) {
     Log::Info("gameStart");
     Reset();
     co_await StartScripts();
+    GameMain::FitCamera();
 }

@@ -5,6 +5,7 @@
 #include "core/hooks.h"
 #include "core/module.h"
 #include "engine/audio/audio_clip.h"
+#include "core/visuals/render_pipeline.h"
 #include "engine/module.h"
 #include "engine/scene/application.h"
 #include "resources/manager.h"
@@ -33,6 +34,7 @@ void BindAll(Lua::State& lua) {
 void ConnectFloors() {
     RegisterAllKinds();
     App::sceneSource() = FindPackedScene;
+    Graphics::SetPipelineAsset(MakeRef<MyPipeline>());
 
     CoreHooks& core = Service<CoreHooks>();
     core.loadTemplate = [](const std::string& name) { return Res::Manager::LoadTemplate(name, nullptr, false); };

@@ -4,13 +4,21 @@
 #include "core/bindings/bindings.h"
 #include "core/game_main.h"
 #include "core/timers/delays.h"
+#include "core/visuals/render_pipeline.h"
+#include "core/visuals/visual_components.h"
 
 void RegisterCoreKinds() { RegisterKinds<GameMain, DelayDestorySelf, PlaneAudio>(); }
+void RegisterCoreKinds() {
+    RegisterKinds<GameMain, DelayDestorySelf>();
+    RegisterKinds<MyPipeline, GetWidgetRectWPos, CustomQuadMesh, RealTimeParticle, LightAnimation>();
+    RegisterKinds<ShowRenderLayerOrder>();
+}
 
 void BindCore(Lua::State& lua) {
     BindSharedState(lua);
     BindPools(lua);
     BindAudioManager(lua);
+    BindVisuals(lua);
     BindHelpers(lua);
     BindUtil(lua);
 }

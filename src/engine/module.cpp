@@ -8,6 +8,7 @@
 #include "engine/lua/bindings/bindings.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/formats.h"
 #include "engine/scene/scene_object.h"
 
 void RegisterEngineKinds() {
@@ -17,6 +18,7 @@ void RegisterEngineKinds() {
     RegisterKinds<AnimationClip, AnimatorController, Animator, Animation>();
     RegisterKinds<AudioClip, AudioSource>();
     RegisterAudioFormats();
+    RegisterRenderKinds();
     RegisterKinds<TextAsset>();
     RegisterBehaviorKinds();
 }
@@ -28,5 +30,6 @@ void BindEngine(Lua::State& lua) {
     Lua::BindPhysics(lua);
     Lua::BindAnimation(lua);
     Lua::BindAudio(lua);
+    Lua::BindDrawing(lua);
     Lua::BindTweens(lua);
 }

@@ -5,6 +5,8 @@
 #include "core/audio/audio_manager.h"
 #include "core/game_main.h"
 #include "core/hooks.h"
+#include "core/util/util.h"
+#include "core/visuals/visual_components.h"
 #include "engine/base/log.h"
 #include "engine/scene/templates.h"
 
@@ -92,6 +94,9 @@ Handle<SceneObject> ObjectPoolManager::CreateObject(Handle<SceneObject> original
     for (const Handle<AudioSource> source : copy->GetAllInChildren<AudioSource>()) {
         source->SetVolume(AudioManager::soundVolume());
     }
+    const bool lit = Service<Util::Variables>().openSceneLight;
+    for (const Handle<Light> light : copy->GetAllInChildren<Light>()) light->SetEnabled(lit);
+    for (const Handle<LightAnimation> animation : copy->GetAllInChildren<LightAnimation>()) animation->SetEnabled(lit);
     return copy;
 }
 

@@ -11,6 +11,7 @@ void BindScene(State& lua);
 void BindPhysics(State& lua);
 void BindAnimation(State& lua);
 void BindAudio(State& lua);
+void BindDrawing(State& lua);
 void BindTweens(State& lua);
 
 template <>
