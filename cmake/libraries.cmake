@@ -5,7 +5,7 @@ find_package(Threads REQUIRED)
 find_package(fmt REQUIRED)
 add_library(everyday_libraries INTERFACE)
 target_link_libraries(everyday_libraries INTERFACE fmt::fmt Threads::Threads)
-target_compile_definitions(everyday_libraries INTERFACE GLM_FORCE_CTOR_INIT GLM_FORCE_XYZW_ONLY)
+add_compile_definitions(FMT_SHARED GLM_FORCE_CTOR_INIT GLM_FORCE_XYZW_ONLY)
 
 # What only the engine's own source files may include.
 pkg_check_modules(WRAPPED REQUIRED IMPORTED_TARGET

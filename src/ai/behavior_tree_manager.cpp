@@ -58,7 +58,8 @@ void BehaviorTreeManager::StopAllBehaviorTree(bool clean) {
     for (const Handle<BehaviorTree> tree : clean ? std::exchange(btList, {}) : btList) {
         SetBtEnable(tree, false);
         if (!clean) continue;
-        if (!tree->ExternalBehavior()) Log::Error("item name:{}item.ExternalBehavior  is null ,please check", tree->name());
+        if (!tree->ExternalBehavior())
+            Log::Error("item name:{}item.ExternalBehavior  is null ,please check", tree->name());
         tree->SetExternalBehavior(nullptr);
     }
 }

@@ -7,7 +7,7 @@ Handle<SceneObject> DebugCubes::Make(Vec3 position, Color color, float scale, Ha
     const Handle<SceneObject> cube = SceneObject::New("Cube", parent);
     cube->transform()->SetPosition(position);
     cube->transform()->SetLocalScale(Vec3(scale));
-    cube->Add<MeshRenderer>()->mesh = Primitives::Cube();
+    cube->Add<MeshRenderer>()->mesh = PrimitiveMesh(Primitive::Cube);
     Paint(cube, color);
     return cube;
 }

@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "app/wiring.h"
-#include "engine/assets/bundle.h"
 #include "core/game_main.h"
+#include "engine/assets/bundle.h"
 #include "engine/io/files.h"
 #include "engine/render/pipeline.h"
 #include "engine/render/window.h"

@@ -34,6 +34,6 @@ Routine StartUp(Handle<GameMain> /*main*/) {
     co_await EndOfFrame();
     Log::Info("gameStart");
     Reset();
-    co_await StartScripts();
     GameMain::FitCamera();
+    co_await StartScripts();
 }

@@ -1,11 +1,16 @@
 #include "app/wiring.h"
 
+#include "ai/behavior_tree_manager.h"
+#include "ai/module.h"
 #include "app/global_reset.h"
 #include "app/start_up.h"
+#include "battle/hooks.h"
+#include "battle/module.h"
+#include "battle/projectiles/script_pool_manager.h"
 #include "core/hooks.h"
 #include "core/module.h"
-#include "engine/audio/audio_clip.h"
 #include "core/visuals/render_pipeline.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/module.h"
 #include "engine/scene/application.h"
 #include "resources/manager.h"
@@ -20,6 +25,8 @@ void RegisterAllKinds() {
     RegisterCoreKinds();
     RegisterScriptKinds();
     RegisterResourcesKinds();
+    RegisterBattleKinds();
+    RegisterAiKinds();
 }
 
 void BindAll(Lua::State& lua) {
@@ -27,12 +34,28 @@ void BindAll(Lua::State& lua) {
     BindCore(lua);
     BindScript(lua);
     BindResources(lua);
+    BindBattle(lua);
+    BindAi(lua);
+}
+
+void ConnectBattle() {
+    const auto trees = BehaviorTreeManager::Instance;
+    BattleHooks& battle = Service<BattleHooks>();
+    battle.addTree = [=](Handle<SceneObject> enemy, const std::string& aiName, bool start) {
+        trees().AddAIBehaviorTree(enemy, aiName, start);
+    };
+    battle.runTree = [=](Handle<SceneObject> enemy, bool run) {
+        run ? trees().StartAIBehaviorTree(enemy) : trees().StopAIBehaviorTree(enemy);
+    };
+    battle.runAllTrees = [=](bool run) { run ? trees().StartAllBehaviorTree() : trees().StopAllBehaviorTree(false); };
+    battle.destroyTrees = [=] { trees().DestoryBehaviorTree(); };
 }
 
 }  // namespace
 
 void ConnectFloors() {
     RegisterAllKinds();
+    ConnectBattle();
     App::sceneSource() = FindPackedScene;
     Graphics::SetPipelineAsset(MakeRef<MyPipeline>());
 
@@ -45,6 +68,7 @@ void ConnectFloors() {
 
     ScriptHooks& script = Service<ScriptHooks>();
     script.registerBindings = BindAll;
+    script.clearBattleRunner = ScriptPoolManager::Clear;
     script.loadDataAsset = [](const Kind& kind, std::string_view name) {
         return Res::Manager::LoadAs(kind, Res::BundleNameVariant::scriptObject, name, nullptr, true).asset;
     };

@@ -38,7 +38,9 @@ private:
 /// Taken before a wait in real time, which nothing else cuts short, to tell whether it outlived the battle.
 class ThisBattle {
 public:
-    bool IsOver() const { return !GlobalManager::inBattle() || Service<GlobalManager>().battlesEnded_ != battlesEnded_; }
+    bool IsOver() const {
+        return !GlobalManager::inBattle() || Service<GlobalManager>().battlesEnded_ != battlesEnded_;
+    }
 
 private:
     int battlesEnded_ = Service<GlobalManager>().battlesEnded_;

@@ -13,7 +13,8 @@
 
 void RegisterBattleKinds() {
     RegisterKinds<SkillData, MainViewSkillData, SkillEventData, BuffData, LevelData>();
-    RegisterKinds<RoleControlBase, PlayerControl, EnemyControl, MoveEnemyControl, ThrowEnemyControl, BossEnemyControl>();
+    RegisterKinds<RoleControlBase, PlayerControl, EnemyControl, MoveEnemyControl, ThrowEnemyControl,
+                  BossEnemyControl>();
     RegisterKinds<MonsterManager, LightningTest, RandomTarget, PEDestoryTimed>();
 }
 

@@ -44,9 +44,10 @@ void SkillManager::CheckRoleDie(Role attacker, Role victim, SkillRef skill, Ref<
     Service<Rules>().LuaCheckRoleDie.Call(attacker, victim, skill, bullet);
 }
 
-void SkillManager::LuaSkillManagerAddHp(Role caster, Role effector, int value, bool force, bool meetCrit, bool playEffect,
-                                        bool deadlyHit, eBuffType buffType) {
-    Service<Rules>()._LuaSkillManagerAddHp.Call(caster, effector, value, force, meetCrit, playEffect, deadlyHit, buffType);
+void SkillManager::LuaSkillManagerAddHp(Role caster, Role effector, int value, bool force, bool meetCrit,
+                                        bool playEffect, bool deadlyHit, eBuffType buffType) {
+    Service<Rules>()._LuaSkillManagerAddHp.Call(caster, effector, value, force, meetCrit, playEffect, deadlyHit,
+                                                buffType);
 }
 
 void SkillManager::LuaSkillManagerResetStandSkills(Role role) { Service<Rules>()._LuaSMResetStandSkills.Call(role); }

@@ -19,8 +19,8 @@ void LuaProcessExcuteSkill(SkillRef skill);
 void ReportAttack(Handle<RoleControlBase> role, SkillRef skill);
 void OnHit(Handle<RoleControlBase> attacker, Handle<RoleControlBase> victim, Ref<Bullet> bullet, SkillRef skill);
 void CheckRoleDie(Handle<RoleControlBase> attacker, Handle<RoleControlBase> victim, SkillRef skill, Ref<Bullet> bullet);
-void LuaSkillManagerAddHp(Handle<RoleControlBase> caster, Handle<RoleControlBase> effector, int value, bool force = false,
-                          bool meetCrit = false, bool playEffect = false, bool deadlyHit = false,
+void LuaSkillManagerAddHp(Handle<RoleControlBase> caster, Handle<RoleControlBase> effector, int value,
+                          bool force = false, bool meetCrit = false, bool playEffect = false, bool deadlyHit = false,
                           eBuffType buffType = eBuffType::Default);
 void LuaSkillManagerResetStandSkills(Handle<RoleControlBase> role);
 

@@ -1,9 +1,9 @@
 #include "engine/module.h"
 
-#include "engine/behavior/behavior_tree.h"
 #include "engine/animation/animation.h"
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
+#include "engine/behavior/behavior_tree.h"
 #include "engine/fracture/fracture_manager.h"
 #include "engine/lua/bindings/bindings.h"
 #include "engine/physics/character_controller.h"

@@ -28,7 +28,8 @@ AStarGrid::AStarGrid(int width, int height, int mapProporty)
     }
     cells_.reserve(width * height);
     for (int column = 0; column < width; ++column) {
-        for (int row = 0; row < height; ++row) cells_.push_back(CellAt(column - offsetX(), row - offsetY(), mapProporty));
+        for (int row = 0; row < height; ++row)
+            cells_.push_back(CellAt(column - offsetX(), row - offsetY(), mapProporty));
     }
 }
 
@@ -60,7 +61,9 @@ AStarGrid::Neighbours AStarGrid::FreeAround(int x, int y) {
     return free;
 }
 
-Ref<AStarPoint> AStarGrid::PointOf(AStarCell& cell) { return cell.point ? cell.point : MakeRef<AStarPoint>(this, cell); }
+Ref<AStarPoint> AStarGrid::PointOf(AStarCell& cell) {
+    return cell.point ? cell.point : MakeRef<AStarPoint>(this, cell);
+}
 
 Ref<AStarPoint> AStarPoint::New(int X, int Y, int mapProporty) {
     const auto grid = MakeRef<AStarGrid>(1, 1, mapProporty);

@@ -83,6 +83,7 @@ void AStarManager::ShowFindPath(const AStarCell& P) const {
 
 void AStarManager::Label(const AStarCell& p) const {
     if (isRealGameState || !p.findPathCube) return;
-    p.findPathCube->name = PlaceLabel(p) + "\n " + fmt::format("F:{0} H:{1} G:{2}  HX:{3}  HY:{4}", p.F, p.H, p.G, p.HX, p.HY);
+    p.findPathCube->name =
+        PlaceLabel(p) + "\n " + fmt::format("F:{0} H:{1} G:{2}  HX:{3}  HY:{4}", p.F, p.H, p.G, p.HX, p.HY);
     if (p.parent) p.findPathCube->name += fmt::format("父:  X:{0} T:{1}", p.parent->X, p.parent->Y);
 }

@@ -12,7 +12,8 @@ int getDistanceNodes(const NodeItem& a, const NodeItem& b) {
 
 }  // namespace
 
-void FindPath::StartAi(int width, int height, Handle<SceneObject> finder, Ref<NodeArray> nodes, Vec3 start, Vec3 target) {
+void FindPath::StartAi(int width, int height, Handle<SceneObject> finder, Ref<NodeArray> nodes, Vec3 start,
+                       Vec3 target) {
     UpdateMap(width, height, finder, std::move(nodes));
     UpdateDestination(start, target);
 }

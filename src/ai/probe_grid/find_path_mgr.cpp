@@ -53,7 +53,8 @@ void FindPathMgr::StartFindPathNode(Handle<SceneObject> node, Vec3 startPos, Vec
 }
 
 void FindPathMgr::AddFindPathNode(Handle<SceneObject> node, Vec3 startPos, Vec3 targetPos, bool showPath) {
-    if (_mapWidth <= 0 || _mapHeight <= 0) return Log::Error("寻路地图没有设置长宽，需先调用SetMapSize，初始化地图大小");
+    if (_mapWidth <= 0 || _mapHeight <= 0)
+        return Log::Error("寻路地图没有设置长宽，需先调用SetMapSize，初始化地图大小");
     if (!grid || grid->Empty()) return Log::Error("没有地图的网格信息数据，请检查调用接口逻辑");
 
     const auto mover = MakeRef<::FindPath>(node->instanceId());

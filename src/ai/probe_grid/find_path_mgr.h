@@ -18,7 +18,8 @@ public:
     void UpdateAllNodeMap(int width, int height);
     void UpdateNodeMap(Handle<SceneObject> node, int width, int height);
 
-    void StartFindPathNode(Handle<SceneObject> node, Vec3 startPos, Vec3 targetPos, int width, int height, bool showPath);
+    void StartFindPathNode(Handle<SceneObject> node, Vec3 startPos, Vec3 targetPos, int width, int height,
+                           bool showPath);
     /// Registers a mover, or replaces it.
     void AddFindPathNode(Handle<SceneObject> node, Vec3 startPos, Vec3 targetPos, bool showPath);
     void RemoveFindPathNode(Handle<SceneObject> node);

@@ -38,7 +38,8 @@ void BindRunner(Lua::State& lua) {
 void BindBullets(Lua::State& lua) {
     lua.Class<Bullet, ScriptPoolBase>("Bullet")
         .Constructor<>()
-        .Method("Init", [](Bullet& b, Role owner, Role target, Vec3 forward, SkillRef skill) { b.Init(owner, target, forward, skill); })
+        .Method("Init", [](Bullet& b, Role owner, Role target, Vec3 forward,
+                           SkillRef skill) { b.Init(owner, target, forward, skill); })
         .Method("PlaySound", &Bullet::PlaySound)
         .Method("SetTarget", &Bullet::SetTarget)
         .Field("dir", &Bullet::dir)

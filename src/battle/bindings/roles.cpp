@@ -175,10 +175,15 @@ void BindRoster(Lua::State& lua) {
         .Method("isRoleActive", [](M&, Role role) { return M::isRoleActive(role); })
         .Method("RemoveEnemy", [](M& m, Enemy enemy, Range delayHide) { m.RemoveEnemy(enemy, delayHide.value_or(0)); })
         .Method("GetRandomMonster", [](M& m, Role role, Flag self) { return m.GetRandomMonster(role, self == true); })
-        .Method("GetNeastEnemy", [](M& m, Role role, Range range) { return m.GetNeastEnemy(role, range.value_or(kInfinity)); })
-        .Method("GetNeastEnemy", [](M& m, Vec3 at, Range range) { return m.GetNeastEnemy(at, range.value_or(kInfinity)); })
-        .Method("GetEnemiesInRange", [](M& m, Role role, float range, RoleList result, Flag self) { m.GetEnemiesInRange(role, range, result, self == true); })
-        .Method("GetEnemiesInRange", [](M& m, Vec3 at, float range, RoleList result, Role except) { m.GetEnemiesInRange(at, range, result, except); });
+        .Method("GetNeastEnemy",
+                [](M& m, Role role, Range range) { return m.GetNeastEnemy(role, range.value_or(kInfinity)); })
+        .Method("GetNeastEnemy",
+                [](M& m, Vec3 at, Range range) { return m.GetNeastEnemy(at, range.value_or(kInfinity)); })
+        .Method("GetEnemiesInRange", [](M& m, Role role, float range, RoleList result,
+                                        Flag self) { m.GetEnemiesInRange(role, range, result, self == true); })
+        .Method("GetEnemiesInRange", [](M& m, Vec3 at, float range, RoleList result, Role except) {
+            m.GetEnemiesInRange(at, range, result, except);
+        });
 }
 
 }  // namespace
@@ -189,5 +194,7 @@ void BindRoles(Lua::State& lua) {
     BindEnemies(lua);
     BindRoster(lua);
     lua.Namespace("Data").Variable("playerControl", &Data::playerControl);
-    lua.Namespace("EventCenter").Variable("monsterDie", &EventCenter::monsterDie).Variable("jumpEnd", &EventCenter::jumpEnd);
+    lua.Namespace("EventCenter")
+        .Variable("monsterDie", &EventCenter::monsterDie)
+        .Variable("jumpEnd", &EventCenter::jumpEnd);
 }

@@ -11,8 +11,10 @@ using Flag = std::optional<bool>;
 template <class Tag>
 struct Stateless final : Counted {};
 
-void AddHp(Role caster, Role effector, int value, Flag force, Flag meetCrit, Flag playEffect, Flag deadlyHit, std::optional<eBuffType> buffType) {
-    SkillManager::LuaSkillManagerAddHp(caster, effector, value, force == true, meetCrit == true, playEffect == true, deadlyHit == true, buffType.value_or(eBuffType::Default));
+void AddHp(Role caster, Role effector, int value, Flag force, Flag meetCrit, Flag playEffect, Flag deadlyHit,
+           std::optional<eBuffType> buffType) {
+    SkillManager::LuaSkillManagerAddHp(caster, effector, value, force == true, meetCrit == true, playEffect == true,
+                                       deadlyHit == true, buffType.value_or(eBuffType::Default));
 }
 
 }  // namespace

@@ -88,7 +88,9 @@ void BindShapes(Lua::State& lua) {
         .Field("delay", &SkillRandomBombModel::delay)
         .Field("damageTime", &SkillRandomBombModel::damageTime)
         .Field("effectTime", &SkillRandomBombModel::effectTime);
-    lua.Class<SkillCurve>("SkillCurve").Method("Evaluate", [](SkillCurve& self, float time) { return self.curve.Evaluate(time); });
+    lua.Class<SkillCurve>("SkillCurve").Method("Evaluate", [](SkillCurve& self, float time) {
+        return self.curve.Evaluate(time);
+    });
 }
 
 }  // namespace

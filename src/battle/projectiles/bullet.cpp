@@ -21,7 +21,8 @@ namespace {
 
 /// In unscaled time, so also during a pause.
 void CollectAfter(Handle<SceneObject> object, Seconds delay) {
-    TimerMgr<Handle<SceneObject>>::Inst().AddTimer(SkillEffectManager::CollectObject, object, nullptr, nullptr, delay, 1, false);
+    TimerMgr<Handle<SceneObject>>::Inst().AddTimer(SkillEffectManager::CollectObject, object, nullptr, nullptr, delay,
+                                                   1, false);
 }
 
 }  // namespace
@@ -62,7 +63,8 @@ void Bullet::Init(Role shooter, Role target, Vec3 forward, SkillRef fired) {
     lastPositon = position - dir;
 
     ReleaseTrail();
-    if (owner->isPlayer()) TakeTrail(skill->trailObj ? skill->trailObj : ObjectResData::GetResByID("fx_Trail"), position);
+    if (owner->isPlayer())
+        TakeTrail(skill->trailObj ? skill->trailObj : ObjectResData::GetResByID("fx_Trail"), position);
 }
 
 Routine Bullet::AutoDestroy() {
@@ -104,15 +106,16 @@ void Bullet::setPos(Vec3 position) {
 }
 
 void Bullet::PlaySound(int id) {
-    const std::vector<std::string>& names = Configs::weapons().At(id)->resBulletSound;
-    if (names.empty()) return;
-    const std::string name = names[Random::Range(0, static_cast<int>(names.size()))];
-    if (!name.empty()) AudioManager::PlaySound(name, false, 1, false);
+    const ListRef<std::string> names = Configs::weapons()->At(id)->resBulletSound;
+    if (!names || names->Empty()) return;
+    const std::string name = names->At(Random::Range(0, names->Count()));
+    if (!name.empty()) AudioManager::PlaySound(name);
 }
 
 void Bullet::hitEffect(bool destroy, Role role) {
     if (owner && hitEff) {
-        if (const auto placed = SkillEffectManager::PlantEffectInScene(hitEff, transform->position())) CollectAfter(placed, 1);
+        if (const auto placed = SkillEffectManager::PlantEffectInScene(hitEff, transform->position()))
+            CollectAfter(placed, 1);
     }
     if (destroy) destroyBullet(role);
 }

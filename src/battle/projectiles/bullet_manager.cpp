@@ -18,7 +18,9 @@ Ref<SurroundParent> GenHolder(ScriptPoolManager::Holders ScriptPoolManager::*que
     return holder;
 }
 
-Ref<SurroundParent> GenSurroundParentBullet() { return GenHolder<SurroundParent>(&ScriptPoolManager::surroundQueue, 4.0f); }
+Ref<SurroundParent> GenSurroundParentBullet() {
+    return GenHolder<SurroundParent>(&ScriptPoolManager::surroundQueue, 4.0f);
+}
 
 Ref<SurroundParent> GenSurroundDefenseParentBullet() {
     return GenHolder<SurroundDefenseParent>(&ScriptPoolManager::surroundDefenseQueue);
@@ -85,11 +87,13 @@ void CreateSurround(Handle<SceneObject> original, Role owner, int layer, SkillRe
 }
 
 void CreateSurroundDefense(Handle<SceneObject> original, Role owner, int layer, SkillRef skill) {
-    AttachPair<SurroundDefense>(owner->surroundDefenseParent, GenSurroundDefenseParentBullet, original, owner, layer, skill, 90);
+    AttachPair<SurroundDefense>(owner->surroundDefenseParent, GenSurroundDefenseParentBullet, original, owner, layer,
+                                skill, 90);
 }
 
 void CreateSurroundLightsaber(Handle<SceneObject> original, Role owner, int layer, SkillRef skill) {
-    AttachPair<SurroundBullet>(owner->surroundLightsaberParent, GenSurroundLightsaberParentBullet, original, owner, layer, skill, 0);
+    AttachPair<SurroundBullet>(owner->surroundLightsaberParent, GenSurroundLightsaberParentBullet, original, owner,
+                               layer, skill, 0);
 }
 
 }  // namespace BulletManager

@@ -34,7 +34,9 @@ bool Bullet::OnEnemySide(Role role) {
     return IsOn(role->sceneObject(), LayerMask::Of(Service<Layers>().otherWalk, Service<Layers>().otherFly));
 }
 
-bool Bullet::IsMine() const { return _myLayer == Service<Layers>().myBullet || _myLayer == Service<Layers>().myBulletThrow; }
+bool Bullet::IsMine() const {
+    return _myLayer == Service<Layers>().myBullet || _myLayer == Service<Layers>().myBulletThrow;
+}
 
 bool Bullet::IsTheirs() const {
     return _myLayer == Service<Layers>().otherBullet || _myLayer == Service<Layers>().otherBulletThrow;
@@ -88,7 +90,9 @@ void Bullet::DoColliderEvent(bool inCollider, Vec3 nextpos) {
     setPos(nextpos);
 }
 
-Role Bullet::getTarget(Vec3 position, float radius) { return MonsterManager::instance()->GetNeastEnemy(position, radius); }
+Role Bullet::getTarget(Vec3 position, float radius) {
+    return MonsterManager::instance()->GetNeastEnemy(position, radius);
+}
 
 void Bullet::HitRole(Role role) {
     if (WasHit(role)) return;
@@ -123,7 +127,8 @@ void Bullet::GoOnFrom(Role victim) {
 bool Bullet::HitWall(const RaycastHit& hit) {
     const Layers& layers = Service<Layers>();
     const bool passesBlocks = (skill && skill->ignoreBlock) || (battleData && battleData->ignoreBlock);
-    if (!IsOn(hit.collider->sceneObject(), LayerMask::Of(layers.wall, layers.Ground, passesBlocks ? -1 : layers.Block))) {
+    if (!IsOn(hit.collider->sceneObject(),
+              LayerMask::Of(layers.wall, layers.Ground, passesBlocks ? -1 : layers.Block))) {
         return false;
     }
     if (reflectNum > 0) {
@@ -156,6 +161,8 @@ void Bullet::DoFlyBack() {
 }
 
 bool Bullet::HitSurroundDefense(const RaycastHit& hit) const {
-    const int shield = IsTheirs() ? Service<Layers>().MySurroundDefense : IsMine() ? Service<Layers>().OtherSurroundDefense : -1;
+    const int shield = IsTheirs() ? Service<Layers>().MySurroundDefense
+                       : IsMine() ? Service<Layers>().OtherSurroundDefense
+                                  : -1;
     return IsOn(hit.collider->sceneObject(), LayerMask::Of(shield));
 }

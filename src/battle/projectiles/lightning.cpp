@@ -13,7 +13,8 @@ constexpr int kMaxDepth = 8;
 /// Appends every point of the stretch but its end.
 void CollectLinPos(std::vector<Vec3>& points, Vec3 startPos, Vec3 destPos, float displace, float detail, int depth) {
     if (displace < detail || depth == kMaxDepth) return points.push_back(startPos);
-    const Vec3 middle = (startPos + destPos) / 2.0f + (Vec3{Random::Value(), Random::Value(), Random::Value()} - 0.5f) * displace;
+    const Vec3 middle =
+        (startPos + destPos) / 2.0f + (Vec3{Random::Value(), Random::Value(), Random::Value()} - 0.5f) * displace;
     CollectLinPos(points, startPos, middle, displace / 2, detail, depth + 1);
     CollectLinPos(points, middle, destPos, displace / 2, detail, depth + 1);
 }
@@ -22,7 +23,7 @@ void Draw(LineRenderer& line, std::vector<Vec3>& points, Vec3 start, Vec3 end, f
     points.clear();
     CollectLinPos(points, start, end, displacement, detail, 0);
     points.push_back(end);
-    line.SetPositions(points);
+    line.positions = points;
 }
 
 }  // namespace
@@ -30,7 +31,7 @@ void Draw(LineRenderer& line, std::vector<Vec3>& points, Vec3 start, Vec3 end, f
 void ChainLightning::Init(Vec3 endTrans, Vec3 startTrans) {
     _lineRender = sceneObject()->GetOrAdd<LineRenderer>();
     // The pooled line still has the shape of the bolt that it last served.
-    _lineRender->SetPositions({});
+    _lineRender->positions.clear();
     EndPostion = endTrans;
     StartPosition = startTrans;
     startTime = Time::Now();

@@ -39,10 +39,13 @@ void SurroundBullet::DetectCollider() {
 void SurroundBullet::NoteReach(Role role, bool needsEdge) {
     constexpr float kEdgeAngle = 15;
     const Vec3 way = OnGround(role->GetPos() - transform->position());
-    const bool inReach = SqrMagnitude(way) < colliderDistance && (!needsEdge || Angle(transform->right(), way) < kEdgeAngle);
+    const bool inReach =
+        SqrMagnitude(way) < colliderDistance && (!needsEdge || Angle(transform->right(), way) < kEdgeAngle);
     const auto stay = std::ranges::find(colliderHits, role, &Stay::role);
-    if (inReach && stay == colliderHits.end()) colliderHits.push_back({role});
-    else if (!inReach && stay != colliderHits.end()) colliderHits.erase(stay);
+    if (inReach && stay == colliderHits.end())
+        colliderHits.push_back({role});
+    else if (!inReach && stay != colliderHits.end())
+        colliderHits.erase(stay);
 }
 
 void SurroundBullet::HitRole(Role role) {

@@ -7,7 +7,6 @@
 #include "core/pools/object_pool_manager.h"
 #include "engine/base/log.h"
 #include "engine/scene/clock.h"
-#include "resources/asset_manager.h"
 #include "resources/mapping_data.h"
 
 namespace {
@@ -70,7 +69,8 @@ void ScriptPoolManager::SetActive(bool active) {
         return Clear();
     }
     if (!self._CoUpdate.IsRunning()) self._CoUpdate = GameMain::instance()->StartRoutine(self.StepEachFrame());
-    if (!self._CoSecUpdate.IsRunning()) self._CoSecUpdate = GameMain::instance()->StartRoutine(self.CollectShellsEachSecond());
+    if (!self._CoSecUpdate.IsRunning())
+        self._CoSecUpdate = GameMain::instance()->StartRoutine(self.CollectShellsEachSecond());
 }
 
 void ScriptPoolManager::Clear() {
@@ -82,7 +82,6 @@ void ScriptPoolManager::Clear() {
     CollectAll(self.watched_);
     self.CollectShells(-1);
     self._CoUpdate.Stop();
-    Res::Manager::FreeUnusedAssets();
 }
 
 void ScriptPoolManager::CollectScript(Ref<ScriptPoolBase> script) {
@@ -147,6 +146,7 @@ void ScriptPoolManager::CollectShells(double olderThan) {
     const auto shells = bulletShell->entries();
     bulletShell->Clear();
     for (const auto& [shell, ejected] : shells) {
-        Time::Now() - ejected > olderThan ? ObjectPoolManager::CollectObject(shell) : void((*bulletShell)[shell] = ejected);
+        Time::Now() - ejected > olderThan ? ObjectPoolManager::CollectObject(shell)
+                                          : void((*bulletShell)[shell] = ejected);
     }
 }

@@ -33,14 +33,14 @@ struct BattleAttributes final : Counted {
     float dodge = 0;
     int Hp = 0;
     float moveSpeed = 0;
-    int trackingFactor = 0;  ///< The chance, in percent, that a bullet follows its target.
+    int trackingFactor = 0;   ///< The chance, in percent, that a bullet follows its target.
     bool aimingHero = false;  ///< A random volley's first point is the player's position.
     bool flyBack = false;
     bool ignoreBlock = false;
     int attackTimes = 0;  ///< Volleys in one attack.
     float damageAvoid = 0;
     bool pierce = false;
-    int reflect = 0;  ///< Reflections off walls.
+    int reflect = 0;   ///< Reflections off walls.
     int catapult = 0;  ///< Each point is two bounces from enemy to enemy.
     float bloodRecovery = 0;
     float bulletSpeed = 0;

@@ -2,7 +2,7 @@
 
 #include "battle/roles/role_control_base.h"
 #include "engine/base/log.h"
-#include "script/configs.h"
+#include "script/tables/configs.h"
 
 void SurroundInfo::Add(SkillRef skill) {
     skills->Add(std::move(skill));
@@ -107,13 +107,13 @@ SkillRef BattleData::SwitchTo(int index) {
 void PlayerBattleData::AddExp(int value, bool fromInner) {
     for (;; fromInner = true) {
         Log::Info("增加经验   {}", value);
-        const int need = Configs::level_battle().At(curLevel_)->battle_exp;
+        const int need = Configs::level_battle()->At(curLevel_)->battle_exp;
         Log::Info("增加经验：升级值- {}", need);
         if (!fromInner) {
             value = ToInt(static_cast<float>(value) + exp());
             Log::Info("增加经验：升级后exp- {}", value);
         }
-        if (value < need || curLevel_ == INT32_MAX || !Configs::level_battle().Contains(curLevel_ + 1)) break;
+        if (value < need || curLevel_ == INT32_MAX || !Configs::level_battle()->Contains(curLevel_ + 1)) break;
         ++curLevel_;
         exp_ = 0;
         value = ToInt(double(value) - need);

@@ -17,9 +17,7 @@ void Buff::Describe(Description<Buff>& d) {
 }
 
 void BuffData::Describe(Description<BuffData>& d) {
-    d.Field("buffs", &BuffData::buffs)
-        .Field("curIndex", &BuffData::curIndex)
-        .Field("scrollPos", &BuffData::scrollPos);
+    d.Field("buffs", &BuffData::buffs).Field("curIndex", &BuffData::curIndex).Field("scrollPos", &BuffData::scrollPos);
 }
 
 void TalentData::Describe(Description<TalentData>& d) {

@@ -24,13 +24,11 @@ void SkillRectModel::Describe(Description<SkillRectModel>& d) {
 }
 
 void SkillSectorModel::Describe(Description<SkillSectorModel>& d) {
-    d.Field("radius", &SkillSectorModel::radius)
-        .Field("angle", &SkillSectorModel::angle);
+    d.Field("radius", &SkillSectorModel::radius).Field("angle", &SkillSectorModel::angle);
 }
 
 void SkillRandomAttackModel::Describe(Description<SkillRandomAttackModel>& d) {
-    d.Field("radius", &SkillRandomAttackModel::radius)
-        .Field("amout", &SkillRandomAttackModel::amout);
+    d.Field("radius", &SkillRandomAttackModel::radius).Field("amout", &SkillRandomAttackModel::amout);
 }
 
 void SkillRandomBombModel::Describe(Description<SkillRandomBombModel>& d) {
@@ -101,7 +99,9 @@ void Codec<Ref<SkillCurve>>::Load(Ref<SkillCurve>& shared, const Source& source)
     if (shared) Read(source, shared->curve);
 }
 
-Ref<SkillEvent> Skill::FindInitEvent(int type) const { return activeInitArea ? FirstOfType(initEventList, type) : nullptr; }
+Ref<SkillEvent> Skill::FindInitEvent(int type) const {
+    return activeInitArea ? FirstOfType(initEventList, type) : nullptr;
+}
 
 Ref<SkillEvent> Skill::FindExcuteEvent(int type) const {
     return activeExcuteArea ? FirstOfType(excuteEventList, type) : nullptr;

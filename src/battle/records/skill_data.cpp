@@ -2,7 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/render/texture.h"
-#include "resources/asset_manager.h"
+#include "resources/manager.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ struct LoadedTables {
 
 template <class Match>
 SkillRef FindIn(Ref<SkillData>& slot, const char* assetName, Match match) {
-    if (!slot) slot = Res::Manager::Load<SkillData>(assetName);
+    if (!IsLoaded(slot)) slot = Res::Manager::Load<SkillData>(assetName);
     if (!slot) return nullptr;
     const auto found = std::ranges::find_if(slot->skills->items, [&](const SkillRef& skill) { return match(*skill); });
     return found == slot->skills->items.end() ? nullptr : *found;
@@ -24,11 +24,6 @@ SkillRef FindIn(Ref<SkillData>& slot, const char* assetName, Match match) {
 
 auto HasId(int id) {
     return [id](const Skill& skill) { return skill.id == id; };
-}
-
-void Forget(Ref<SkillData>& slot) {
-    if (slot && !Res::Manager::abdown()) Res::Manager::UnloadBuiltIn(slot);
-    slot = nullptr;
 }
 
 }  // namespace
@@ -65,8 +60,7 @@ Ref<SkillData> SkillData::GetAllSkills(bool containsMonster) {
 
 void SkillData::Clear() {
     if (!Res::Manager::abdown()) Log::Info("释放资源 skilldata ...");
-    Forget(Service<LoadedTables>().monsterskills);
-    Forget(Service<LoadedTables>().roleskills);
+    Service<LoadedTables>() = {};
 }
 
 SkillRef MainViewSkillData::GetMainViewSkill(int id) {
@@ -75,5 +69,5 @@ SkillRef MainViewSkillData::GetMainViewSkill(int id) {
 
 void MainViewSkillData::OnClear() {
     if (!Res::Manager::abdown()) Log::Info("释放资源role  skilldata ...");
-    Forget(Service<LoadedTables>().roleskills);
+    Service<LoadedTables>().roleskills = nullptr;
 }

@@ -4,7 +4,7 @@
 #include "script/script_object_base.h"
 
 /// A table of skills. The look-ups give the table's own records, and none when the table cannot be loaded.
-class SkillData : public Asset {
+class SkillData : public DataAsset {
 public:
     /// Higher ids belong to the monsters' table.
     static constexpr int kLastRoleSkill = 999999;

@@ -1,8 +1,6 @@
 #include "battle/records/skill_event.h"
 
-void EventDamageModel::Describe(Description<EventDamageModel>& d) {
-    d.Field("damage", &EventDamageModel::damage);
-}
+void EventDamageModel::Describe(Description<EventDamageModel>& d) { d.Field("damage", &EventDamageModel::damage); }
 
 void EventRoleModel::Describe(Description<EventRoleModel>& d) {
     d.Field("attack", &EventRoleModel::attack)

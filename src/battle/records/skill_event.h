@@ -58,7 +58,7 @@ struct EventBuffModel final : Cloneable<EventBuffModel> {
     eBuffType buffType = eBuffType::Default;
     int duration = 1000;  ///< How long it is on in each cycle.
     Handle<SceneObject> effect;
-    int times = 1;  ///< Cycles, or -1 for no end. With 1 it is a one-shot buff.
+    int times = 1;            ///< Cycles, or -1 for no end. With 1 it is a one-shot buff.
     int intervalTime = 1000;  ///< How long it is off between cycles.
     int range = 1;
     eRangeType rangeType = eRangeType::Self;

@@ -36,13 +36,13 @@ void EnemyControl::OnEnable() {
         rigiBody->mass = 1;
         rigiBody->drag = 10;
     }
-    haveHitAni = animator && animator->controller() && !animator->controller()->FindClip("wound");
+    haveHitAni = animator && animator->controller() && !animator->controller()->HasClip("wound");
 
     // A role that has not had its first frame has no aiming part yet.
     if (!rotRoot) RoleControlBase::Start();
     LookDown();
     Init();
-    bloodColor = static_cast<uint32_t>(monsterItem()->blood_color);
+    bloodColor = monsterItem()->blood_color;
     SkillManager::InitRoleAttributes(battleData);
 }
 

@@ -70,7 +70,8 @@ void MonsterManager::GetAllBossBaseHpWithClone(int monsterId, std::vector<int> l
     lineage.push_back(monsterId);
     const SkillEventList clones = MakeList<Ref<SkillEvent>>();
     for (const int skillId : *row->skill_id) {
-        if (const SkillRef skill = SkillManager::GetRoleSkill(skillId)) skill->FindAllExcuteEvents(SkillEvent::kClone, clones);
+        if (const SkillRef skill = SkillManager::GetRoleSkill(skillId))
+            skill->FindAllExcuteEvents(SkillEvent::kClone, clones);
     }
     for (const Ref<SkillEvent>& event : clones->items) GetAllBossBaseHpWithClone(event->cloneModel->cloneID, lineage);
 }

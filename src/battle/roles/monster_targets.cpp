@@ -28,10 +28,13 @@ void SortByDistance(std::span<EnemyControl*> enemies) {
 
 bool InPlainSight(Vec3 muzzle, const EnemyControl& enemy) {
     const Vec3 way = OnGround(enemy.GetPos() - muzzle);
-    return !Physics::Raycast(muzzle, way, Magnitude(way), LayerMask::Of(Service<Layers>().Block, Service<Layers>().wall));
+    return !Physics::Raycast(muzzle, way, Magnitude(way),
+                             LayerMask::Of(Service<Layers>().Block, Service<Layers>().wall));
 }
 
-bool IsWithin(Enemy enemy, Vec3 position, float range) { return SqrMagnitude(enemy->GetPos() - position) <= range * range; }
+bool IsWithin(Enemy enemy, Vec3 position, float range) {
+    return SqrMagnitude(enemy->GetPos() - position) <= range * range;
+}
 
 }  // namespace
 

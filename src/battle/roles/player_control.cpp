@@ -69,7 +69,9 @@ void PlayerControl::OnDestroy() {
     coStand.Stop();
 }
 
-void PlayerControl::Init(bool playBirth, bool initSkill) { StartTimedRoutine(this, InitForStage(playBirth, initSkill)); }
+void PlayerControl::Init(bool playBirth, bool initSkill) {
+    StartTimedRoutine(this, InitForStage(playBirth, initSkill));
+}
 
 Routine PlayerControl::InitForStage(bool playBirth, bool initSkill) {
     _attackOver = true;
@@ -128,7 +130,9 @@ bool PlayerControl::AllowAttack() {
     return !isMoving && canAttack();
 }
 
-void PlayerControl::Attack(Enemy lockEnemy, SkillRef skill) { StartTimedRoutine(this, AimAndFire(lockEnemy, std::move(skill))); }
+void PlayerControl::Attack(Enemy lockEnemy, SkillRef skill) {
+    StartTimedRoutine(this, AimAndFire(lockEnemy, std::move(skill)));
+}
 
 Routine PlayerControl::AimAndFire(Enemy target, SkillRef skill) {
     _attackOver = false;
@@ -136,7 +140,8 @@ Routine PlayerControl::AimAndFire(Enemy target, SkillRef skill) {
     if (!IsFighting() || !target->sceneObject()->activeSelf()) co_return;
     if (!skill) skill = battleData->curSkill;
     // A weapon that fires faster than it was designed to plays its animation faster too.
-    const float animationSpeed = originalFireRate > 0 ? Clamp(2 - battleData->fireRate / originalFireRate, 1.0f, 2.0f) : 1;
+    const float animationSpeed =
+        originalFireRate > 0 ? Clamp(2 - battleData->fireRate / originalFireRate, 1.0f, 2.0f) : 1;
 
     if (const auto aimTime = static_cast<float>(skill->showLineTime); aimTime > 0) {
         const ThisBattle battle;

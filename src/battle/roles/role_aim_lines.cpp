@@ -24,7 +24,8 @@ Handle<Transform> TakeWarningArea(const Skill& skill, Vec3 scale, float radius) 
 }
 
 void SetEnds(const LineRenderer& line, Vec3 from, Vec3 to) {
-    for (const Handle<LineRenderer> part : line.sceneObject()->GetAllInChildren<LineRenderer>()) part->positions = {from, to};
+    for (const Handle<LineRenderer> part : line.sceneObject()->GetAllInChildren<LineRenderer>())
+        part->positions = {from, to};
 }
 
 }  // namespace
@@ -66,7 +67,8 @@ void RoleControlBase::ShowWarningAreas(const DataStruct::BattleData& data) {
     for (const Handle<SceneObject> area : std::exchange(shapeAreaList, {})) ObjectPoolManager::CollectObject(area);
 
     const SkillRef skill = lastSkill;
-    const float radius = skill->attackType == eAttackType::RandomArea ? skill->random->radius : skill->randomBomb->radius;
+    const float radius =
+        skill->attackType == eAttackType::RandomArea ? skill->random->radius : skill->randomBomb->radius;
     for (const auto& [wave, points] : std::vector(data.randomVecsWaves->entries())) {
         for (const Vec3 point : *points) {
             const Handle<Transform> area = TakeWarningArea(*skill, {2 * radius, 1, 2 * radius}, 0.5f);
@@ -132,14 +134,16 @@ Handle<LineRenderer> RoleControlBase::AimLineAt(std::vector<AimLine>& lines, siz
 
     const SkillRef skill = lastSkill;
     const std::string poolName = "effect/battle/" + (skill->warningEffect ? skill->warningEffect->name : "LineRender");
-    const Handle<LineRenderer> line = Res::Manager::LoadTemplateFromPool(poolName, carrier->sceneObject())->Get<LineRenderer>();
+    const Handle<LineRenderer> line =
+        Res::Manager::LoadTemplateFromPool(poolName, carrier->sceneObject())->Get<LineRenderer>();
     line->startWidth = line->endWidth = skill->lineWidth;
     line->startColor = line->endColor = isEnemy() ? yellow : green;
     line->useWorldSpace = false;
     line->transform()->SetRotation({});
     if (isEnemy()) {
-        Tweens::Of(line, [] { return yellow; }, [line](Color color) { line->startColor = line->endColor = color; }, red,
-                   FromMilliseconds(static_cast<float>(skill->showLineTime)));
+        Tweens::Of(
+            line, [] { return yellow; }, [line](Color color) { line->startColor = line->endColor = color; }, red,
+            FromMilliseconds(static_cast<float>(skill->showLineTime)));
     }
     lines.push_back({line, poolName});
     return line;

@@ -55,7 +55,8 @@ Routine RoleControlBase::FireVolleys(Role target, BattleDataRef data, Vec3 forwa
             co_await RealMilliseconds(volley * 50.0);
             if (battle.IsOver()) co_return;
         }
-        if (bulletShell && !IsMoving()) ScriptPoolManager::CreateBulletShell(1, bulletShell, GetBulletShellPos(), GetForward());
+        if (bulletShell && !IsMoving())
+            ScriptPoolManager::CreateBulletShell(1, bulletShell, GetBulletShellPos(), GetForward());
         if (skill->attackType == eAttackType::RandomArea) {
             RandomAttack(volley, target, data, forward, skill);
             continue;
@@ -85,7 +86,8 @@ Routine RoleControlBase::CreateWaveBullet(int time, Role target, Vec3 forward, S
     for (const auto& [angle, count] : fan) {
         for (int i = 0; i < CheckedBurst(count, "bullets"); ++i) {
             const float offset = static_cast<float>(i) * 0.5f - static_cast<float>(count - 1) * 0.2f;
-            BulletManager::Create<T>({GetSkillObj(skill), this, skill, forward, static_cast<float>(angle), offset}, target);
+            BulletManager::Create<T>({GetSkillObj(skill), this, skill, forward, static_cast<float>(angle), offset},
+                                     target);
         }
     }
 }
@@ -107,7 +109,8 @@ void RoleControlBase::RandomAttack(int index, Role /*target*/, BattleDataRef dat
     const ListRef<Vec3> points = *stored;
     data->randomVecsWaves->Remove(index);
     for (const Vec3 point : *points) {
-        BulletManager::Create<BulletThrow>({GetSkillObj(skill), this, skill, OnGround(point - Muzzle()->position())}, point);
+        BulletManager::Create<BulletThrow>({GetSkillObj(skill), this, skill, OnGround(point - Muzzle()->position())},
+                                           point);
     }
 }
 
@@ -152,12 +155,14 @@ void RoleControlBase::attachSurroundBullet(BattleDataRef data) {
 
 void RoleControlBase::attachSurroundDefense(BattleDataRef data) {
     const int layer = isPlayer() ? Service<Layers>().MySurroundDefense : Service<Layers>().OtherSurroundDefense;
-    if (const SkillRef skill = NewestOrbitSkill(data)) BulletManager::CreateSurroundDefense(skill->effect, this, layer, skill);
+    if (const SkillRef skill = NewestOrbitSkill(data))
+        BulletManager::CreateSurroundDefense(skill->effect, this, layer, skill);
 }
 
 void RoleControlBase::attachSurroundLightsaber(BattleDataRef data) {
     const int layer = isPlayer() ? Service<Layers>().MySurroundBullet : Service<Layers>().OtherSurroundBullet;
-    if (const SkillRef skill = NewestOrbitSkill(data)) BulletManager::CreateSurroundLightsaber(skill->effect, this, layer, skill);
+    if (const SkillRef skill = NewestOrbitSkill(data))
+        BulletManager::CreateSurroundLightsaber(skill->effect, this, layer, skill);
 }
 
 void RoleControlBase::SetSkillAnimation(int skillId, float aniSpeed) {

@@ -15,7 +15,9 @@ bool RoleControlBase::getBuffState(Ref<SkillEvent> _event) const {
     return !repeatingBuffs_.enabled[SlotOf(_event->buffModel->buffType)];
 }
 
-bool RoleControlBase::canAttach(Ref<SkillEvent> _event) const { return _event->buffModel->times == 1 || getBuffState(_event); }
+bool RoleControlBase::canAttach(Ref<SkillEvent> _event) const {
+    return _event->buffModel->times == 1 || getBuffState(_event);
+}
 
 bool RoleControlBase::CanDisableBuff(const EventBuffModel& buff) const {
     const Buffs& otherVariant = buff.times == 1 ? repeatingBuffs_ : onceBuffs_;
@@ -23,11 +25,14 @@ bool RoleControlBase::CanDisableBuff(const EventBuffModel& buff) const {
 }
 
 bool RoleControlBase::isFreezenState() const {
-    const auto isOn = [&](eBuffType kind) { return repeatingBuffs_.enabled[SlotOf(kind)] || onceBuffs_.enabled[SlotOf(kind)]; };
+    const auto isOn = [&](eBuffType kind) {
+        return repeatingBuffs_.enabled[SlotOf(kind)] || onceBuffs_.enabled[SlotOf(kind)];
+    };
     return isOn(eBuffType::Sleep) || isOn(eBuffType::Frozzen);
 }
 
-void RoleControlBase::AttachEventBuff(Role attacker, SkillRef skill, Ref<SkillEvent> _event, int damage, Ref<Bullet> bullet) {
+void RoleControlBase::AttachEventBuff(Role attacker, SkillRef skill, Ref<SkillEvent> _event, int damage,
+                                      Ref<Bullet> bullet) {
     if (canAttach(_event)) StartTimedRoutine(this, RunBuff(attacker, skill, _event, damage, bullet));
 }
 
@@ -81,9 +86,11 @@ bool RoleControlBase::ApplyLocks(eBuffType kind, bool active) {
     return true;
 }
 
-void RoleControlBase::ApplyDamage(Role attacker, SkillRef skill, Ref<SkillEvent> _event, Ref<Bullet> bullet, int damage) {
+void RoleControlBase::ApplyDamage(Role attacker, SkillRef skill, Ref<SkillEvent> _event, Ref<Bullet> bullet,
+                                  int damage) {
     if (damage == 0) return;
-    SkillManager::LuaSkillManagerAddHp(attacker, this, -damage, false, false, false, false, _event->buffModel->buffType);
+    SkillManager::LuaSkillManagerAddHp(attacker, this, -damage, false, false, false, false,
+                                       _event->buffModel->buffType);
     SkillManager::CheckRoleDie(attacker, this, skill, bullet);
 }
 

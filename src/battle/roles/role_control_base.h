@@ -13,7 +13,7 @@ class AudioSource;
 class Bullet;
 class CharacterController;
 class LineRenderer;
-class MeshRenderer;
+class Renderer;
 class SurroundParent;
 
 using Role = Handle<RoleControlBase>;
@@ -103,7 +103,8 @@ public:
     void LockingMapCheck();
     /// Without a skill, the one whose aim lines were last asked for counts.
     bool CanIgnoreBlockAndWater(BattleDataRef data, SkillRef skill) const;
-    /// Gives the layers that stop the role, and makes its collider a trigger if blocks do not. The arguments are not used.
+    /// Gives the layers that stop the role, and makes its collider a trigger if blocks do not. The arguments are not
+    /// used.
     int SetIgnoreBlockAndWater(BattleDataRef data, SkillRef skill);
 
     // The weapon: role_weapon.cpp
@@ -148,7 +149,8 @@ public:
     // Aim lines: role_aim_lines.cpp
 
     /// Shows the lines or warning areas of a skill (without one, of the last), or hides them.
-    void BulletLineShow(bool show, BattleDataRef data = nullptr, Handle<Transform> parent = nullptr, SkillRef skill = nullptr);
+    void BulletLineShow(bool show, BattleDataRef data = nullptr, Handle<Transform> parent = nullptr,
+                        SkillRef skill = nullptr);
 
     // Buffs: role_buffs.cpp. The one-shot and the repeating buffs of a kind are kept apart.
 
@@ -302,5 +304,5 @@ private:
     int _bloodPow = 0;
     int _maxBlood = -1;
     Vec2 woundOffset_;
-    std::optional<std::vector<Handle<MeshRenderer>>> woundRenderers_;
+    std::optional<std::vector<Handle<Renderer>>> woundRenderers_;
 };

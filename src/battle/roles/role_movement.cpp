@@ -65,7 +65,8 @@ void RoleControlBase::SetFly(bool fly, int layer) {
     SetLayer(layer);
     const Vec3 lift(0, fly ? 1.6f : 0, 0);
     if (isPlayer()) {
-        if (const Handle<Transform> body = transform()->Find("body")) body->SetPosition(OnGround(body->position()) + lift);
+        if (const Handle<Transform> body = transform()->Find("body"))
+            body->SetPosition(OnGround(body->position()) + lift);
     } else if (sceneObject()->Get<CapsuleCollider>()) {
         transform()->GetChild(0)->SetPosition(GetXZPos() + lift);
     }
@@ -73,7 +74,8 @@ void RoleControlBase::SetFly(bool fly, int layer) {
 
 void RoleControlBase::SetLayer(int layer) {
     sceneObject()->SetLayer(playerLayer = layer);
-    for (const Handle<Renderer> renderer : sceneObject()->GetAllInChildren<Renderer>()) renderer->sceneObject()->SetLayer(layer);
+    for (const Handle<Renderer> renderer : sceneObject()->GetAllInChildren<Renderer>())
+        renderer->sceneObject()->SetLayer(layer);
 }
 
 void RoleControlBase::LockingMapCheck() {

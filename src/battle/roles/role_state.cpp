@@ -57,7 +57,8 @@ void RoleControlBase::SetDie(bool die) {
     RemoveSetDeathActTimer();
     if (!animator) return;
     if (animator->sceneObject()->activeInHierarchy()) return animator->SetBool(AniID::death, die);
-    _SetDeathActTimer = TimerMgr<bool>::Inst().AddTimer({this, &RoleControlBase::TrySetDeathFlag}, die, nullptr, false, 0, 0, true);
+    _SetDeathActTimer =
+        TimerMgr<bool>::Inst().AddTimer({this, &RoleControlBase::TrySetDeathFlag}, die, nullptr, false, 0, 0, true);
 }
 
 void RoleControlBase::TrySetDeathFlag(bool die) {

@@ -11,7 +11,11 @@ void RoleControlBase::SetBloodPow(int value) {
     if (_bloodPow == 0) woundOffset_ = {Random::Value(), Random::Value()};
     _bloodPow = value;
 
-    if (!woundRenderers_) woundRenderers_ = sceneObject()->GetAllInChildren<MeshRenderer>();
+    if (!woundRenderers_) {
+        woundRenderers_ = sceneObject()->GetAllInChildren<Renderer>();
+        std::erase_if(*woundRenderers_,
+                      [](Handle<Renderer> r) { return !r.As<MeshRenderer>() && !r.As<SkinnedMeshRenderer>(); });
+    }
     PropertyBlock block;
     block.SetVector("_MaskOffset", Vec4(woundOffset_, 0, 0));
     if (value > 0) {
@@ -19,7 +23,7 @@ void RoleControlBase::SetBloodPow(int value) {
         block.SetFloat("_BloodDesnity", bloodColor != 0 ? 1 : 0);
         block.SetColor("_BloodColor", Color::FromRgb(bloodColor).WithAlpha(0));
     }
-    for (const Handle<MeshRenderer> renderer : *woundRenderers_) {
+    for (const Handle<Renderer> renderer : *woundRenderers_) {
         if (renderer) renderer->SetPropertyBlock(block);
     }
 }

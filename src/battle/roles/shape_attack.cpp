@@ -11,7 +11,9 @@ void ShapeAttack::SetOwner(Role attacker, SkillRef shape) {
 }
 
 void ShapeAttack::Update() {
-    const auto reaches = [&](Role role) { return role && !role->hasDead && isInShape(role->GetPos()) && InjectHitRole(role); };
+    const auto reaches = [&](Role role) {
+        return role && !role->hasDead && isInShape(role->GetPos()) && InjectHitRole(role);
+    };
     if (owner->isPlayer()) {
         for (const Enemy enemy : *MonsterManager::instance()->enemys) {
             if (reaches(enemy)) enemy->OnHit(owner, nullptr, skill);
@@ -35,7 +37,8 @@ bool ShapeAttack::isInRect(Vec3 pos) const {
 bool ShapeAttack::isInSector(Vec3 pos) const {
     const Vec3 forward = owner->transform()->forward();
     const Vec3 way = pos - owner->transform()->position();
-    return Dot(forward, way) > 0 && Angle(forward, way) <= skill->sector->angle && Magnitude(way) <= skill->sector->radius;
+    return Dot(forward, way) > 0 && Angle(forward, way) <= skill->sector->angle &&
+           Magnitude(way) <= skill->sector->radius;
 }
 
 bool ShapeAttack::InjectHitRole(Role role) {

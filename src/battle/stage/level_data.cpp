@@ -28,8 +28,7 @@ void CreatRoadBlockData::Describe(Description<CreatRoadBlockData>& d) {
 }
 
 void CreatRoadTrapDataExtParams::Describe(Description<CreatRoadTrapDataExtParams>& d) {
-    d.Field("key", &CreatRoadTrapDataExtParams::key)
-        .Field("value", &CreatRoadTrapDataExtParams::value);
+    d.Field("key", &CreatRoadTrapDataExtParams::key).Field("value", &CreatRoadTrapDataExtParams::value);
 }
 
 void CreatRoadTrapData::Describe(Description<CreatRoadTrapData>& d) {
@@ -42,8 +41,7 @@ void CreatRoadTrapData::Describe(Description<CreatRoadTrapData>& d) {
 }
 
 void MonsterWave::Describe(Description<MonsterWave>& d) {
-    d.Field("wave", &MonsterWave::wave)
-        .Field("monsterPos", &MonsterWave::monsterPos);
+    d.Field("wave", &MonsterWave::wave).Field("monsterPos", &MonsterWave::monsterPos);
 }
 
 void LevelItem::Describe(Description<LevelItem>& d) {
@@ -55,11 +53,11 @@ void LevelItem::Describe(Description<LevelItem>& d) {
         .Field("creatRoadTrapData", &LevelItem::creatRoadTrapData);
 }
 
-void LevelData::Describe(Description<LevelData>& d) {
-    d.Field("levels", &LevelData::levels);
-}
+void LevelData::Describe(Description<LevelData>& d) { d.Field("levels", &LevelData::levels); }
 
-Ref<MonsterWave> LevelItem::GetMonsterByWave(int index) { return FirstWith(creatMonsterData, &MonsterWave::wave, index); }
+Ref<MonsterWave> LevelItem::GetMonsterByWave(int index) {
+    return FirstWith(creatMonsterData, &MonsterWave::wave, index);
+}
 
 Ref<MonsterWave> LevelItem::GetRandomMonsterByWave(int index) {
     if (!creatMonsterData) Log::Error("没有配置怪物的生成点，请检查levelData的关卡配置");

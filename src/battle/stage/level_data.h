@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/base/description.h"
+#include "script/script_object_base.h"
 
 // What the scripts build a stage from. Rotations are Euler angles.
 
@@ -56,7 +56,7 @@ struct LevelItem final : Counted {
     ListRef<Ref<CreatRoadTrapData>> creatRoadTrapData = MakeList<Ref<CreatRoadTrapData>>();
 };
 
-class LevelData final : public Asset {
+class LevelData final : public DataAsset {
 public:
     static constexpr std::string_view kAssetName = "mapObj/levelData";
 

@@ -3,7 +3,7 @@
 #include "battle/global_manager.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
-#include "engine/physics/colliders.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/scene/layer_names.h"
 

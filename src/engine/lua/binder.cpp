@@ -76,9 +76,8 @@ const ClassInfo& detail::OpenClass(Machine& machine, const ClassRequest& request
     return info;
 }
 
-void detail::AddMember(Machine& machine, const ClassInfo& owner, Role role, std::string_view name,
-                       std::unique_ptr<Member> made) {
-    Member& member = *machine.members.emplace_back(std::move(made));
+void detail::AddMember(Machine& machine, const ClassInfo& owner, Role role, std::string_view name, Member* adopted) {
+    Member& member = *machine.members.emplace_back(adopted);
     member.owner = owner.name;
     member.name = name;
     member.fullName = owner.name.empty() ? member.name : fmt::format("{}.{}", owner.name, name);

@@ -21,8 +21,7 @@ struct ClassRequest {
 /// Finds the class, or defines it.
 const ClassInfo& OpenClass(Machine& machine, const ClassRequest& request);
 /// A second member of one name and role is an overload: a call takes the first that its arguments fit.
-void AddMember(Machine& machine, const ClassInfo& owner, Role role, std::string_view name,
-               std::unique_ptr<Member> member);
+void AddMember(Machine& machine, const ClassInfo& owner, Role role, std::string_view name, Member* adopted);
 
 template <class T, class Base>
 ClassRequest RequestFor(std::string_view name) {
@@ -88,7 +87,7 @@ public:
 protected:
     template <class F>
     Self& Add(Role role, std::string_view name, F function) {
-        detail::AddMember(machine_, info_, role, name, detail::MakeMember(function));
+        detail::AddMember(machine_, info_, role, name, detail::NewMember(function));
         return static_cast<Self&>(*this);
     }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <memory>
 #include <tuple>
 
 #include "engine/lua/convert.h"
@@ -14,14 +12,23 @@ enum class Role { Function, Method, Getter, Setter, StaticGetter, StaticSetter, 
 /// One thing that scripts can call.
 class Member {
 public:
-    virtual ~Member() = default;
+    using TypeNamer = std::string (*)();
+
+    struct Parameter {
+        bool (*accepts)(Stack stack, int index);
+        TypeNamer typeName;
+    };
+
+    /// Both lists are constants, and end with an empty entry.
+    Member(const Parameter* parameters, const TypeNamer* results);
+    virtual ~Member();
 
     /// Takes the arguments from the stack and returns the number of results.
     virtual int Call(Stack stack) const = 0;
-    virtual bool Accepts(Stack stack) const = 0;
+    bool Accepts(Stack stack) const;
     /// The types of the arguments, the object itself included, and of the results.
-    virtual std::vector<std::string> Parameters() const = 0;
-    virtual std::vector<std::string> Results() const = 0;
+    std::vector<std::string> Parameters() const;
+    std::vector<std::string> Results() const;
 
     std::string owner;
     std::string name;
@@ -29,12 +36,18 @@ public:
     Role role = Role::Function;
     Machine* machine = nullptr;
     const Member* nextOverload = nullptr;
+
+private:
+    const Parameter* parameters_;
+    const TypeNamer* results_;
 };
 
 namespace detail {
 
 template <class... Types>
-struct TypeList {};
+struct TypeList {
+    using Indices = std::index_sequence_for<Types...>;
+};
 
 /// The result and the parameters of anything that can be called; a method's first is its object.
 template <class F>
@@ -86,7 +99,7 @@ struct Argument<P> {
 /// A tuple or a pair is several results.
 template <class R>
 struct Returned {
-    static std::vector<std::string> Names() { return {Converter<R>::Name()}; }
+    static constexpr Member::TypeNamer kNames[] = {Converter<R>::Name, nullptr};
     template <class V>
     static int Push(Stack stack, V&& result) {
         Converter<R>::Push(stack, std::forward<V>(result));
@@ -96,12 +109,12 @@ struct Returned {
 
 template <>
 struct Returned<void> {
-    static std::vector<std::string> Names() { return {}; }
+    static constexpr Member::TypeNamer kNames[] = {nullptr};
 };
 
 template <class... Rs>
 struct Returned<std::tuple<Rs...>> {
-    static std::vector<std::string> Names() { return {Converter<Rs>::Name()...}; }
+    static constexpr Member::TypeNamer kNames[] = {Converter<Rs>::Name..., nullptr};
     static int Push(Stack stack, const std::tuple<Rs...>& results) {
         std::apply([&](const Rs&... result) { (Converter<Rs>::Push(stack, result), ...); }, results);
         return sizeof...(Rs);
@@ -113,56 +126,71 @@ struct Returned<std::pair<A, B>> : Returned<std::tuple<A, B>> {};
 
 [[noreturn]] void ThrowBadArgument(const Member& member, int index, const Error& error);
 
-template <class F, class R, class Parameters>
+// What follows is instantiated for each of some thousand members, so it does without the standard
+// library's tuple, invoke and smart pointers: they would double the time that bindings take to compile.
+
+template <class P>
+typename Argument<P>::Stored ReadArgument(const Member& member, Stack stack, int index) {
+    try {
+        return Argument<P>::Read(stack, index);
+    } catch (const Error& error) {
+        ThrowBadArgument(member, index, error);
+    }
+}
+
+template <size_t kIndex, class P>
+struct HeldArgument {
+    typename Argument<P>::Stored value;
+};
+
+template <class... Held>
+struct HeldArguments : Held... {};
+
+template <class F, class Self, class... Rest>
+    requires std::is_member_function_pointer_v<F>
+decltype(auto) Invoke(F method, Self&& self, Rest&&... rest) {
+    return (self.*method)(static_cast<Rest&&>(rest)...);
+}
+
+template <class F, class... Args>
+    requires(!std::is_member_function_pointer_v<F>)
+decltype(auto) Invoke(const F& function, Args&&... args) {
+    return function(static_cast<Args&&>(args)...);
+}
+
+template <class F, class R, class Parameters, class Indices>
 class BoundMember;
 
-template <class F, class R, class... Ps>
-class BoundMember<F, R, TypeList<Ps...>> final : public Member {
+template <class F, class R, class... Ps, size_t... I>
+class BoundMember<F, R, TypeList<Ps...>, std::index_sequence<I...>> final : public Member {
 public:
-    explicit BoundMember(F function) : function_(function) {}
+    explicit BoundMember(F function) : Member(kParameters, Results::kNames), function_(function) {}
 
-    int Call(Stack stack) const override { return Call(stack, std::index_sequence_for<Ps...>()); }
-
-    bool Accepts([[maybe_unused]] Stack stack) const override {
-        [[maybe_unused]] int index = 0;
-        const bool allRead = stack.Top() <= static_cast<int>(sizeof...(Ps)) || role == Role::Operator;
-        return allRead && (Argument<Ps>::Is(stack, ++index) && ...);
-    }
-
-    std::vector<std::string> Parameters() const override { return {Argument<Ps>::Name()...}; }
-    std::vector<std::string> Results() const override { return Returned<std::remove_cvref_t<R>>::Names(); }
-
-private:
-    template <class P>
-    typename Argument<P>::Stored Read(Stack stack, int index) const {
-        try {
-            return Argument<P>::Read(stack, index);
-        } catch (const Error& error) {
-            ThrowBadArgument(*this, index, error);
-        }
-    }
-
-    template <size_t... I>
-    int Call([[maybe_unused]] Stack stack, std::index_sequence<I...>) const {
+    int Call([[maybe_unused]] Stack stack) const override {
         // Braces read the arguments in order.
-        [[maybe_unused]] std::tuple<typename Argument<Ps>::Stored...> args{Read<Ps>(stack, I + 1)...};
+        [[maybe_unused]] HeldArguments<HeldArgument<I, Ps>...> held{{ReadArgument<Ps>(*this, stack, I + 1)}...};
         int results = 0;
         if constexpr (std::is_void_v<R>) {
-            std::invoke(function_, static_cast<Ps&&>(std::get<I>(args))...);
+            Invoke(function_, static_cast<Ps&&>(held.HeldArgument<I, Ps>::value)...);
         } else {
-            results = Returned<std::remove_cvref_t<R>>::Push(
-                stack, std::invoke(function_, static_cast<Ps&&>(std::get<I>(args))...));
+            results = Results::Push(stack, Invoke(function_, static_cast<Ps&&>(held.HeldArgument<I, Ps>::value)...));
         }
-        (Argument<Ps>::Finish(stack, I + 1, std::get<I>(args)), ...);
+        (Argument<Ps>::Finish(stack, I + 1, held.HeldArgument<I, Ps>::value), ...);
         return results;
     }
+
+private:
+    using Results = Returned<std::remove_cvref_t<R>>;
+    static constexpr Parameter kParameters[] = {{Argument<Ps>::Is, Argument<Ps>::Name}..., {}};
 
     F function_;
 };
 
+/// The caller owns the result.
 template <class F>
-std::unique_ptr<Member> MakeMember(F function) {
-    return std::make_unique<BoundMember<F, typename Signature<F>::Result, typename Signature<F>::Parameters>>(function);
+Member* NewMember(F function) {
+    using Parameters = typename Signature<F>::Parameters;
+    return new BoundMember<F, typename Signature<F>::Result, Parameters, typename Parameters::Indices>(function);
 }
 
 }  // namespace detail
