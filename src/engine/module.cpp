@@ -2,10 +2,12 @@
 
 #include "engine/lua/bindings/bindings.h"
 #include "engine/scene/scene_object.h"
+#include "engine/widgets/module.h"
 
 void RegisterEngineKinds() {
     RegisterKinds<Transform, RectTransform>();
     RegisterKinds<TextAsset>();
+    RegisterWidgetKinds();
 }
 
 void BindEngine(Lua::State& lua) {
@@ -13,4 +15,6 @@ void BindEngine(Lua::State& lua) {
     Lua::BindApplication(lua);
     Lua::BindScene(lua);
     Lua::BindTweens(lua);
+    Lua::BindInput(lua);
+    Lua::BindWidgets(lua);
 }

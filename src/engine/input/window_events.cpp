@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/input/input.h"
+#include "engine/render/window.h"
 #include "engine/scene/application.h"
 
 namespace {
@@ -19,29 +20,21 @@ struct Fingers {
 
 Vec2 ScreenSize() { return Vec2(Screen::Width(), Screen::Height()); }
 
-/// A window counts from its top left, and on a dense display not in pixels.
-Vec2 ToScreen(Uint32 windowId, int x, int y) {
-    int width = Screen::Width();
-    int height = Screen::Height();
-    if (SDL_Window* window = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(window, &width, &height);
-    return Vec2(x, height - 1 - y) * ScreenSize() / Vec2(std::max(width, 1), std::max(height, 1));
-}
-
 void OnMouseButton(const SDL_MouseButtonEvent& event) {
     constexpr PointerButton kButtons[] = {PointerButton::Left, PointerButton::Middle, PointerButton::Right};
     if (event.which == SDL_TOUCH_MOUSEID || event.button < SDL_BUTTON_LEFT || event.button > SDL_BUTTON_RIGHT) return;
     Input::Post({.type = event.state == SDL_PRESSED ? Type::Press : Type::Release,
-                 .position = ToScreen(event.windowID, event.x, event.y),
+                 .position = Window::ToScreenPoint({event.x, event.y}),
                  .button = kButtons[event.button - SDL_BUTTON_LEFT]});
 }
 
 void OnMouseMotion(const SDL_MouseMotionEvent& event) {
-    if (event.which != SDL_TOUCH_MOUSEID) Input::Post({Type::Move, ToScreen(event.windowID, event.x, event.y)});
+    if (event.which != SDL_TOUCH_MOUSEID) Input::Post({Type::Move, Window::ToScreenPoint({event.x, event.y})});
 }
 
 void OnWheel(const SDL_MouseWheelEvent& event) {
     Input::Post({.type = Type::Wheel,
-                 .position = ToScreen(event.windowID, event.mouseX, event.mouseY),
+                 .position = Window::ToScreenPoint({event.mouseX, event.mouseY}),
                  .wheel = {event.preciseX, event.preciseY}});
 }
 
@@ -93,6 +86,6 @@ void OnEvent(const SDL_Event& event) {
 }  // namespace
 
 void PumpWindowEvents() {
-    if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+    if (!Window::IsOpen()) return;
     for (SDL_Event event; SDL_PollEvent(&event);) OnEvent(event);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/scene/application.h"
 #include "engine/scene/clock.h"
+#include "engine/widgets/running.h"
 
 namespace {
 

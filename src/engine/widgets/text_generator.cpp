@@ -10,6 +10,7 @@ namespace {
 /// So that a text fits the rectangle that was made from its own measures.
 constexpr float kSlack = 0.01f;
 constexpr int kSpacesInTab = 4;
+constexpr int kMaxAttempts = 4;
 
 struct Letter {
     char32_t character;
@@ -161,6 +162,23 @@ void AddGlyphs(Quads& quads, std::span<const Letter> letters, Font& font, Vec2 p
     }
 }
 
+Quads PlaceGlyphs(const Letters& letters, const Layout& layout, const TextSettings& settings) {
+    Quads glyphs;
+    glyphs.reserve(letters.list.size());
+    Font& font = *settings.font;
+    const Rect& rect = settings.rect;
+    const Vec2 pivot = PivotOf(settings.alignment);
+    const auto size = static_cast<float>(layout.fontSize);
+    float baseLine = rect.y + (rect.height - layout.size.y) * pivot.y + layout.size.y - font.ascent() * size;
+    for (const Line& line : layout.lines) {
+        const Vec2 pen(rect.x + (rect.width - line.width * size) * pivot.x, baseLine);
+        AddGlyphs(glyphs, std::span(letters.list).subspan(line.begin, line.end - line.begin), font,
+                  pen * settings.pixelsPerUnit, size * settings.pixelsPerUnit);
+        baseLine -= font.lineHeight() * size * settings.lineSpacing;
+    }
+    return glyphs;
+}
+
 }  // namespace
 
 TextMeasures MeasureText(std::string_view text, const TextSettings& settings) {
@@ -172,18 +190,11 @@ GeneratedText GenerateText(std::string_view text, const TextSettings& settings) 
     const Letters letters = ReadLetters(text, settings);
     const Layout layout = LayOut(letters, settings);
 
-    GeneratedText generated{layout};
-    generated.glyphs.reserve(letters.list.size());
-    Font& font = *settings.font;
-    const Rect& rect = settings.rect;
-    const Vec2 pivot = PivotOf(settings.alignment);
-    const auto size = static_cast<float>(layout.fontSize);
-    float baseLine = rect.y + (rect.height - layout.size.y) * pivot.y + layout.size.y - font.ascent() * size;
-    for (const Line& line : layout.lines) {
-        const Vec2 pen(rect.x + (rect.width - line.width * size) * pivot.x, baseLine);
-        AddGlyphs(generated.glyphs, std::span(letters.list).subspan(line.begin, line.end - line.begin), font,
-                  pen * settings.pixelsPerUnit, size * settings.pixelsPerUnit);
-        baseLine -= font.lineHeight() * size * settings.lineSpacing;
+    // An atlas that fills up on the way is replaced, and the earlier glyphs are not in the new one.
+    const GlyphAtlas& atlas = Service<GlyphAtlas>();
+    for (int attempt = 1;; ++attempt) {
+        const uint32_t generation = atlas.generation();
+        Quads glyphs = PlaceGlyphs(letters, layout, settings);
+        if (atlas.generation() == generation || attempt == kMaxAttempts) return {layout, std::move(glyphs)};
     }
-    return generated;
 }

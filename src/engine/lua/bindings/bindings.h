@@ -9,6 +9,8 @@ void BindValues(State& lua);
 void BindApplication(State& lua);
 void BindScene(State& lua);
 void BindTweens(State& lua);
+void BindInput(State& lua);
+void BindWidgets(State& lua);
 
 template <>
 struct Converter<TweenId> {
