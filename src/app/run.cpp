@@ -6,6 +6,8 @@
 
 #include "app/wiring.h"
 #include "core/game_main.h"
+#include "engine/input/replay.h"
+#include "engine/input/window_events.h"
 #include "engine/scene/clock.h"
 
 namespace {
@@ -46,6 +48,7 @@ private:
 }  // namespace
 
 int Run(const Options& options) {
+    InputReplay replay = options.inputFile.empty() ? InputReplay() : InputReplay(options.inputFile);
     CatchSignals();
     Application application(options.config);
     ConnectFloors();
@@ -54,7 +57,10 @@ int Run(const Options& options) {
 
     Pacer pacer;
     while (!App::ExitStatus()) {
-        application.Step(options.fixedStep ? *options.fixedStep : pacer.NextFrame());
+        const double elapsed = options.fixedStep ? *options.fixedStep : pacer.NextFrame();
+        PumpWindowEvents();
+        replay.PostNextFrame();
+        application.Step(elapsed);
         if (interrupted || Time::FrameCount() == options.frames) App::Quit(0);
     }
     return *App::ExitStatus();
