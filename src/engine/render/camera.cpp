@@ -33,6 +33,7 @@ void Camera::Describe(Description<Camera>& d) {
         .Field("clearMode", &Camera::clearMode)
         .Field("backgroundColor", &Camera::backgroundColor)
         .Field("skyColor", &Camera::skyColor)
+        .Field("ambientLight", &Camera::ambientLight)
         .Field("cullingMask", &Camera::cullingMask);
 }
 

@@ -53,6 +53,8 @@ public:
     Color backgroundColor = kBlack;
     /// The skybox runs from `backgroundColor` at the horizon to this overhead.
     Color skyColor = Color::FromRgb(0x3C6EB4);
+    /// What lit surfaces get without any light.
+    Color ambientLight{0.45f, 0.47f, 0.52f};
     LayerMask cullingMask = LayerMask::All();
 
 private:

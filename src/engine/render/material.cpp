@@ -1,14 +1,15 @@
 #include "engine/render/material.h"
 
+#include "engine/render/builtin_names.h"
 #include "engine/render/shader_code.h"
 
 namespace {
 
-constexpr auto kBuiltinNames = EnumNames(BuiltinShader{});
+constexpr size_t kBuiltins = EnumNames(BuiltinShader{}).size();
 
 struct Builtins {
-    std::array<Ref<Shader>, kBuiltinNames.size()> shaders;
-    std::array<Ref<Material>, kBuiltinNames.size()> materials;
+    std::array<Ref<Shader>, kBuiltins> shaders;
+    std::array<Ref<Material>, kBuiltins> materials;
 };
 
 }  // namespace
@@ -33,12 +34,8 @@ const Ref<Shader>& Shader::Builtin(BuiltinShader which) {
 }
 
 void Codec<Ref<Shader>>::Load(Ref<Shader>& shader, const Source& source) {
-    for (const EnumName& builtin : kBuiltinNames) {
-        if (source.json() != Json(builtin.name)) continue;
-        shader = Shader::Builtin(static_cast<BuiltinShader>(builtin.value));
-        return;
-    }
-    shader = detail::LoadRecord(source, KindOf<Shader>(), nullptr).As<Shader>();
+    const std::optional<BuiltinShader> builtin = ValueNamed<BuiltinShader>(source.json());
+    shader = builtin ? Shader::Builtin(*builtin) : detail::LoadRecord(source, KindOf<Shader>(), nullptr).As<Shader>();
 }
 
 Material::Material(Ref<Shader> shader) : PropertyBlock(shader->properties), shader(shader) { name = shader->name; }
@@ -61,5 +58,11 @@ const Ref<Material>& Material::Builtin(BuiltinShader which) {
 }
 
 int Material::renderQueue() const {
-    return renderQueue_.value_or(blend() == Blend::Opaque ? RenderQueue::kGeometry : RenderQueue::kTransparent);
+    return renderQueue_.value_or(blend() == BlendMode::Opaque ? RenderQueue::kGeometry : RenderQueue::kTransparent);
+}
+
+void Codec<Ref<Material>>::Load(Ref<Material>& material, const Source& source) {
+    const std::optional<BuiltinShader> builtin = ValueNamed<BuiltinShader>(source.json());
+    material =
+        builtin ? Material::Builtin(*builtin) : detail::LoadRecord(source, KindOf<Material>(), nullptr).As<Material>();
 }

@@ -2,11 +2,11 @@
 
 #include "engine/render/properties.h"
 
-enum class Blend { Opaque, Alpha, Additive, Multiply };
-constexpr auto EnumNames(Blend) { return NumberedNames("Opaque", "Alpha", "Additive", "Multiply"); }
+enum class BlendMode { Opaque, Alpha, Additive, Multiply };
+constexpr auto EnumNames(BlendMode) { return NumberedNames("Opaque", "Alpha", "Additive", "Multiply"); }
 /// Which side of a triangle is left out.
-enum class Cull { Off, Back, Front };
-constexpr auto EnumNames(Cull) { return NumberedNames("Off", "Back", "Front"); }
+enum class CullMode { Off, Back, Front };
+constexpr auto EnumNames(CullMode) { return NumberedNames("Off", "Back", "Front"); }
 
 /// Lower queues are drawn first.
 namespace RenderQueue {
@@ -36,8 +36,8 @@ public:
     /// The pipeline draws only the passes that it knows.
     std::string pass = "SRPDefaultUnlit";
     PropertyBlock properties;
-    Blend blend = Blend::Opaque;
-    Cull cull = Cull::Back;
+    BlendMode blend = BlendMode::Opaque;
+    CullMode cull = CullMode::Back;
     bool depthTest = true;
 
 private:
@@ -69,22 +69,28 @@ public:
     Ref<Texture> mainTexture() const { return GetTexture("_MainTex"); }
     void SetMainTexture(Ref<Texture> texture) { SetTexture("_MainTex", std::move(texture)); }
 
-    Blend blend() const { return blend_.value_or(shader->blend); }
-    Cull cull() const { return cull_.value_or(shader->cull); }
+    BlendMode blend() const { return blend_.value_or(shader->blend); }
+    CullMode cull() const { return cull_.value_or(shader->cull); }
     bool depthTest() const { return depthTest_.value_or(shader->depthTest); }
     /// Unless they are set, both follow from whether the material blends.
-    bool depthWrite() const { return depthWrite_.value_or(blend() == Blend::Opaque); }
+    bool depthWrite() const { return depthWrite_.value_or(blend() == BlendMode::Opaque); }
     int renderQueue() const;
-    void SetBlend(Blend blend) { blend_ = blend; }
-    void SetCull(Cull cull) { cull_ = cull; }
+    void SetBlend(BlendMode blend) { blend_ = blend; }
+    void SetCull(CullMode cull) { cull_ = cull; }
     void SetRenderQueue(int queue) { renderQueue_ = queue; }
 
     Ref<Shader> shader = Shader::Builtin(BuiltinShader::Lit);
 
 private:
-    std::optional<Blend> blend_;
-    std::optional<Cull> cull_;
+    std::optional<BlendMode> blend_;
+    std::optional<CullMode> cull_;
     std::optional<bool> depthTest_;
     std::optional<bool> depthWrite_;
     std::optional<int> renderQueue_;
+};
+
+/// A built-in shader's name for its shared material, or a material like any other asset.
+template <>
+struct Codec<Ref<Material>> {
+    static void Load(Ref<Material>& material, const Source& source);
 };

@@ -83,3 +83,9 @@ Bounds Transformed(const Bounds& bounds, const Mat4& matrix) {
     for (int axis = 0; axis < 3; ++axis) size += glm::abs(Vec3(matrix[axis])) * bounds.size[axis];
     return {matrix * Vec4(bounds.center, 1), size};
 }
+
+Bounds Joined(const Bounds& a, const Bounds& b) {
+    const Vec3 min = glm::min(a.min(), b.min());
+    const Vec3 max = glm::max(a.max(), b.max());
+    return {(min + max) * 0.5f, max - min};
+}

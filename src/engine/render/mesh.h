@@ -33,11 +33,19 @@ struct MeshData {
     std::vector<int> triangles;
 };
 
+/// A shape, or a list of shapes that are joined: see docs/drawing.md.
+template <>
+struct Codec<MeshData> {
+    static void Load(MeshData& data, const Source& source);
+};
+
 class Mesh final : public Asset {
 public:
     Mesh() = default;
     explicit Mesh(MeshData data) : data_(std::move(data)) {}
     Mesh(const Mesh&) = delete;
+
+    static void Describe(Description<Mesh>& d) { d.Field("parts", &Mesh::data_); }
 
     const MeshData& data() const { return data_; }
     /// The arrays, to be changed now. However often that happens, they are uploaded once, when next drawn.
@@ -64,8 +72,10 @@ private:
 
 /// The box along the axes that holds a moved box.
 Bounds Transformed(const Bounds& bounds, const Mat4& matrix);
+/// The least box that holds both.
+Bounds Joined(const Bounds& a, const Bounds& b);
 
-/// A primitive's name, an asset's name, or shapes and arrays written in place: see docs/drawing.md.
+/// A primitive's name, an asset's name, or shapes written in place.
 template <>
 struct Codec<Ref<Mesh>> {
     static void Load(Ref<Mesh>& mesh, const Source& source);

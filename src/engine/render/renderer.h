@@ -28,7 +28,8 @@ protected:
     void OnDisable() override;
 
     virtual BuiltinShader defaultShader() const { return BuiltinShader::Lit; }
-    /// Gives `call` its mesh and whatever else differs from the defaults, which include the object's matrix.
+    /// Gives `call` its mesh and whatever else differs from the defaults, which include the object's
+    /// matrix. It is called right after `bounds`.
     virtual void Prepare(const Camera& camera, DrawCall& call) = 0;
 
 private:

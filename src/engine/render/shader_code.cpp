@@ -107,16 +107,16 @@ void main() { fragColor = vec4(mix(_Horizon, _Zenith, sqrt(max(normalize(vNormal
 
 struct Builtin {
     std::string_view fragment;
-    Blend blend;
-    Cull cull;
+    BlendMode blend;
+    CullMode cull;
     bool depthTest;
 };
 
 /// In the order of `BuiltinShader`.
 constexpr Builtin kBuiltins[] = {
-    {kLit, Blend::Opaque, Cull::Back, true},   {kUnlit, Blend::Opaque, Cull::Back, true},
-    {kUnlit, Blend::Alpha, Cull::Off, true},   {kSoft, Blend::Alpha, Cull::Off, true},
-    {kSoft, Blend::Additive, Cull::Off, true}, {kUnlit, Blend::Alpha, Cull::Off, false},
+    {kLit, BlendMode::Opaque, CullMode::Back, true},   {kUnlit, BlendMode::Opaque, CullMode::Back, true},
+    {kUnlit, BlendMode::Alpha, CullMode::Off, true},   {kSoft, BlendMode::Alpha, CullMode::Off, true},
+    {kSoft, BlendMode::Additive, CullMode::Off, true}, {kUnlit, BlendMode::Alpha, CullMode::Off, false},
 };
 
 /// The compiler's messages then count the shader's own lines.

@@ -5,8 +5,6 @@
 /// The GLSL that the engine brings along.
 namespace ShaderCode {
 
-constexpr int kMaxAdditionalLights = 8;
-
 /// Where the vertex code finds each of its inputs. The matrix takes four places.
 enum Attribute : unsigned { kPosition, kNormal, kColor, kUv, kUv2, kTint, kModel };
 

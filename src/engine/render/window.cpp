@@ -2,8 +2,13 @@
 
 #include <SDL.h>
 
-#include "engine/render/surface.h"
+#include "engine/base/error.h"
+#include "engine/render/pipeline.h"
 #include "engine/scene/application.h"
+
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -20,6 +25,7 @@ struct WindowState {
     void Open(const std::string& title, bool visible);
     void Close();
     void FollowSize() const;
+    void Present() const;
 
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
@@ -39,6 +45,14 @@ Vec2 FittedSize() {
 
 void WindowState::Open(const std::string& title, bool visible) {
     if (started) return;
+#if __has_feature(address_sanitizer)
+    // Mesa never frees some of what it allocates as it starts.
+    const __lsan::ScopedDisabler driverLeaks;
+#elif __has_feature(thread_sanitizer)
+    // The sanitizer cannot see how Mesa's drawing threads take turns.
+    setenv("LP_NUM_THREADS", "0", 1);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+#endif
     ScopeExit undo([&] {
         if (!context) Close();
     });
@@ -81,6 +95,12 @@ void WindowState::FollowSize() const {
     Screen::Resize(width, height);
 }
 
+void WindowState::Present() const {
+    if (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) return;
+    Graphics::DrawFrame();
+    SDL_GL_SwapWindow(window);
+}
+
 }  // namespace
 
 void Window::Open(const std::string& title) {
@@ -90,9 +110,12 @@ void Window::Open(const std::string& title) {
     SDL_GL_SetSwapInterval(0);
     State().FollowSize();
     App::On(Phase::Poll, [] { State().FollowSize(); });
+    App::On(Phase::Draw, [] { State().Present(); });
 }
 
 void Window::OpenOffscreen() { State().Open("", false); }
+
+bool Window::HasContext() { return State().context != nullptr; }
 
 bool Window::IsOpen() { return State().shown; }
 
@@ -104,6 +127,3 @@ Vec2 Window::ToScreenPoint(Vec2 windowPoint) {
     return {point.x, screen.y - point.y};
 }
 
-bool Surface::Exists() { return State().context != nullptr; }
-
-void Surface::Present() { SDL_GL_SwapWindow(State().window); }

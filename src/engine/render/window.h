@@ -15,6 +15,8 @@ void Open(const std::string& title);
 /// Makes a context without a window or a display, in which only screenshots are drawn. Throws likewise.
 void OpenOffscreen();
 
+/// Whether either of the above has succeeded.
+bool HasContext();
 /// Whether there is a window that can be seen.
 bool IsOpen();
 /// From the position in an SDL mouse event to screen pixels from the bottom left.
