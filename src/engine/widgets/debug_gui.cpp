@@ -14,7 +14,8 @@ constexpr int kButtonFontSize = 20;
 
 struct Overlay {
     Overlay() {
-        App::On(Phase::Cleanup, [this] { EndFrame(); });
+        // What a frame showed lasts until the next begins, since a screenshot is drawn between the two.
+        App::On(Phase::Poll, [this] { BeginFrame(); });
         CollectingDraws().Add([this](DrawList& list) { Submit(list); });
     }
 
@@ -37,12 +38,12 @@ struct Overlay {
         for (const DrawCall& call : calls) list.Add({INT32_MAX, INT32_MAX}, call);
     }
 
-    void EndFrame() {
+    void BeginFrame() {
         if (!calls.empty()) mesh->Edit().Clear();
         calls.clear();
         lastButtons.swap(buttons);
         buttons.clear();
-        if (!Input::PointerHeld()) pressedAt.reset();
+        if (!Input::PointerHeld() && !Input::PointerWentUp()) pressedAt.reset();
     }
 
     Ref<Mesh> mesh = MakeRef<Mesh>();

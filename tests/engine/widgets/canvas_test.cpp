@@ -1,8 +1,19 @@
+#include "engine/io/files.h"
+#include "engine/render/pipeline.h"
+#include "engine/render/window.h"
+#include "engine/widgets/debug_gui.h"
 #include "engine/widgets/groups.h"
 #include "engine/widgets/image.h"
 #include "widget_test.h"
 
 namespace {
+
+struct DebugPanel final : Component {
+    void Update() override {
+        DebugGui::Button({0, 300, 50, 50}, "日志");
+        DebugGui::Label({0, 0, 200, 100}, "<color=#0f0>fps:60.0</color>", 35);
+    }
+};
 
 class CanvasDrawing : public WidgetTest {
 protected:
@@ -88,6 +99,36 @@ TEST_F(CanvasDrawing, ImagesFillAndSlice) {
     ASSERT_EQ(image->quads().size(), 6u) << "it is too low for a middle row";
     EXPECT_EQ(image->quads()[0][1].position, Vec2(-92, 0));
     EXPECT_EQ(image->quads()[0][1].uv0, Vec2(0.25f, 0.25f));
+}
+
+TEST_F(CanvasDrawing, TheScreenShowsTextClippingAndOrder) {
+    Window::OpenOffscreen();
+    Show(R"({"rect": {"sizeDelta": [700, 700]}, "components": [{"kind": "Image", "color": "blue"}], "children": [
+        {"rect": {"anchoredPosition": [0, 200]}, "components": [
+            {"kind": "Image", "color": "red"}, {"kind": "Canvas", "overrideSorting": true, "sortingOrder": 1}]},
+        {"rect": {"anchoredPosition": [50, 200]}, "components": [{"kind": "ClipRect"}], "children": [
+            {"rect": {"sizeDelta": [400, 50]}, "components": [{"kind": "Image"}]}]},
+        {"rect": {"sizeDelta": [600, 100]}, "components": [{"kind": "Outline", "width": 4},
+            {"kind": "Text", "text": "<color=red>十</color>", "fontSize": 100, "alignment": "MiddleCenter"}]},
+        {"rect": {"anchoredPosition": [0, -200], "sizeDelta": [400, 200]}, "components": [{"kind": "Outline"},
+            {"kind": "Text", "text": "The quick brown fox jumps over 懒狗，然后<color=#ff0>获得 120 金币</color>。"}]}]})");
+    for (const bool throughCamera : {false, true}) {
+        SCOPED_TRACE(throughCamera);
+        if (throughCamera) UseCamera(true);
+        ui->GetOrAdd<DebugPanel>();
+        Step();
+        const Ref<Texture> shot = Graphics::Screenshot();
+        Files::Write(fmt::format("/tmp/widgets-shot{}.png", throughCamera), shot->EncodePng()); // TEMP
+        const auto at = [&](int x, int y) { return shot->GetPixel(375 + x, 667 + y); };
+        EXPECT_EQ(at(25, 200), Color::FromRgb(0xFF0000));
+        EXPECT_EQ(at(75, 200), kWhite);
+        EXPECT_EQ(at(125, 200), Color::FromRgb(0x0000FF));
+        // Across the lower stroke of the cross: its rim, the stroke itself, and the ground beside it.
+        EXPECT_EQ(at(-6, -25), kBlack);
+        EXPECT_EQ(at(-1, -25), Color::FromRgb(0xFF0000));
+        EXPECT_EQ(at(25, -25), Color::FromRgb(0x0000FF));
+        EXPECT_GT(at(-345, 320).r, 0) << "the debug button";
+    }
 }
 
 }  // namespace
