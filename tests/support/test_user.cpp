@@ -26,7 +26,8 @@ void TestUser::Click(Vec2 at, PointerButton button) {
 
 void TestUser::Drag(Vec2 from, Vec2 to, int steps) {
     Press(from);
-    for (int step = 1; step <= steps; ++step) MoveTo(Lerp(from, to, static_cast<float>(step) / static_cast<float>(steps)));
+    for (int step = 1; step <= steps; ++step)
+        MoveTo(Lerp(from, to, static_cast<float>(step) / static_cast<float>(steps)));
     Release();
 }
 
@@ -34,9 +35,13 @@ void TestUser::TurnWheel(Vec2 at, Vec2 notches) {
     Send({.type = InputEvent::Type::Wheel, .position = at, .wheel = notches});
 }
 
-void TestUser::HoldKey(std::string_view name) { Send({.type = InputEvent::Type::KeyDown, .key = Input::KeyNamed(name)}); }
+void TestUser::HoldKey(std::string_view name) {
+    Send({.type = InputEvent::Type::KeyDown, .key = Input::KeyNamed(name)});
+}
 
-void TestUser::ReleaseKey(std::string_view name) { Send({.type = InputEvent::Type::KeyUp, .key = Input::KeyNamed(name)}); }
+void TestUser::ReleaseKey(std::string_view name) {
+    Send({.type = InputEvent::Type::KeyUp, .key = Input::KeyNamed(name)});
+}
 
 void TestUser::Type(std::initializer_list<std::string_view> keys) {
     for (const std::string_view key : keys) {

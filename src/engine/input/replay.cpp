@@ -22,9 +22,9 @@ struct Line {
             throw Error("a finger has a number from 0, and no button");
         }
         std::vector<InputEvent> events;
-        for (const auto& [type, at] : {std::pair(Type::Press, press), std::pair(Type::Move, move),
-                                       std::pair(Type::Release, release), std::pair(Type::Press, click),
-                                       std::pair(Type::Release, click)}) {
+        for (const auto& [type, at] :
+             {std::pair(Type::Press, press), std::pair(Type::Move, move), std::pair(Type::Release, release),
+              std::pair(Type::Press, click), std::pair(Type::Release, click)}) {
             if (at) events.push_back({type, *at, finger.value_or(InputEvent::kMouse), button});
         }
         if (keyDown) events.push_back({.type = Type::KeyDown, .key = Input::KeyNamed(*keyDown)});

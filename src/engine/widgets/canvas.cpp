@@ -29,7 +29,8 @@ struct Canvases {
 
     void Sort() {
         sorted.clear();
-        std::ranges::copy_if(enabled, std::back_inserter(sorted), [](auto canvas) { return canvas->IsShownByItself(); });
+        std::ranges::copy_if(enabled, std::back_inserter(sorted),
+                             [](auto canvas) { return canvas->IsShownByItself(); });
         std::ranges::sort(sorted, {}, [](Handle<Canvas> canvas) {
             const Handle<Camera> camera = canvas->camera();
             return std::tuple(camera ? camera->depth : kInfinity, canvas->sortingLayer, canvas->sortingOrder,

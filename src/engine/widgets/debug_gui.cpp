@@ -65,7 +65,8 @@ bool DebugGui::Button(const Rect& area, std::string_view label) {
         if (event.type == InputEvent::Type::Press && Input::PointerWentDown()) overlay.pressedAt = event.position;
     }
     const Rect rect = overlay.buttons.emplace_back(FromBottomLeft(area));
-    const bool pressed = overlay.pressedAt && rect.Contains(*overlay.pressedAt) && rect.Contains(Input::PointerPosition());
+    const bool pressed =
+        overlay.pressedAt && rect.Contains(*overlay.pressedAt) && rect.Contains(Input::PointerPosition());
 
     overlay.Add({MakeQuad(rect, {}, pressed ? kPressedColor : kButtonColor)}, Texture::White());
     overlay.AddText(rect, label, {.alignment = Alignment::MiddleCenter, .bestFit = true, .maxSize = kButtonFontSize});
@@ -77,5 +78,6 @@ void DebugGui::Label(const Rect& area, std::string_view text, int fontSize) {
 }
 
 bool DebugGui::HasButtonAt(Vec2 screenPoint) {
-    return std::ranges::any_of(Service<Overlay>().lastButtons, [&](const Rect& rect) { return rect.Contains(screenPoint); });
+    return std::ranges::any_of(Service<Overlay>().lastButtons,
+                               [&](const Rect& rect) { return rect.Contains(screenPoint); });
 }

@@ -83,7 +83,7 @@ void Outline::Surround(Quads& quads) const {
     auto copy = quads.begin();
     for (const Vec2 direction : kDirections) {
         for (const Quad& original : originals) {
-            for (WidgetVertex& vertex : *copy++ = original) {
+            for (WidgetVertex& vertex : * copy++ = original) {
                 vertex.position += direction * width_;
                 // The copies overlap, so each must fade faster than what they surround.
                 vertex.color = color_.WithAlpha(color_.a * vertex.color.a * vertex.color.a * vertex.color.a);

@@ -69,7 +69,8 @@ void PointerDispatcher::Dispatch(const InputEvent& input) {
 
     MoveHover(input, hit.object);
     if (input.type == Type::Press) return BeginPress(input, hit);
-    if (input.type == Type::Wheel) return Send(NearestWith<WheelHandler>(hit.object), &WheelHandler::OnWheel, input.wheel);
+    if (input.type == Type::Wheel)
+        return Send(NearestWith<WheelHandler>(hit.object), &WheelHandler::OnWheel, input.wheel);
     for (Press& press : presses_) {
         const int finger = std::max(press.event->pointerId, InputEvent::kMouse);
         if (finger == input.finger) MovePress(press, input.position, hit);

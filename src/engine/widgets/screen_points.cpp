@@ -4,7 +4,9 @@
 
 #include "engine/widgets/quads.h"
 
-Vec2 WorldToScreenPoint(Vec3 world, Handle<Camera> camera) { return camera ? camera->WorldToScreenPoint(world) : world; }
+Vec2 WorldToScreenPoint(Vec3 world, Handle<Camera> camera) {
+    return camera ? camera->WorldToScreenPoint(world) : world;
+}
 
 std::optional<Vec2> ScreenToLocalPoint(Handle<RectTransform> rect, Vec2 screenPoint, Handle<Camera> camera) {
     const auto sightAt = [&](float depth) {

@@ -5,7 +5,7 @@
 #include "engine/widgets/screen_points.h"
 
 void Text::Describe(Description<Text>& d) {
-    // The style is a private base, which only this class can see through.
+    // The style is no public base, so the description cannot reach its fields by itself.
     const auto own = []<class T>(T TextStyle::*field) -> T Text::* { return field; };
     d.Base<Graphic>()
         .Field("text", &Text::text_)

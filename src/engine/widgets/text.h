@@ -5,7 +5,7 @@
 
 /// Shows a text. A derived class draws it in its own way by overriding `BuildMesh`: it passes
 /// `GenerationSettings`, changed as it likes, to `GenerateText`, and the glyphs it wants to `AddGlyphs`.
-class Text : public Graphic, private TextStyle {
+class Text : public Graphic, protected TextStyle {
 public:
     static void Describe(Description<Text>& d);
 

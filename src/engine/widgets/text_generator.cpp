@@ -86,7 +86,8 @@ Letters ReadLetters(std::string_view text, const TextSettings& settings) {
             continue;
         }
         const char32_t character = TakeCharacter(text);
-        letters.list.push_back({character, letters.sourceLength++, AdvanceOf(*settings.font, character), colors.back()});
+        letters.list.push_back(
+            {character, letters.sourceLength++, AdvanceOf(*settings.font, character), colors.back()});
     }
     return letters;
 }

@@ -43,9 +43,13 @@ TEST_F(CanvasDrawing, OnlyAChangeRebuildsAndOnlyItsOwnCanvas) {
     const Handle<Canvas> canvas = ui->Get<Canvas>();
     const std::function<void()> changes[] = {
         [&] { icon->Get<Image>()->SetColor(kBlack); },
-        [&] { panel->rectTransform()->SetAnchoredPosition({5, 5}); },
+        [&] {
+            panel->rectTransform()->SetAnchoredPosition({5, 5});
+        },
         [&] { panel->Get<FadeGroup>()->SetAlpha(0); },
-        [&] { icon->rectTransform()->SetSizeDelta({5, 5}); },
+        [&] {
+            icon->rectTransform()->SetSizeDelta({5, 5});
+        },
         [&] { icon->SetActive(false); },
         [&] { icon->SetActive(true); },
         [&] { icon->Add<Outline>(); },
@@ -118,7 +122,7 @@ TEST_F(CanvasDrawing, TheScreenShowsTextClippingAndOrder) {
         ui->GetOrAdd<DebugPanel>();
         Step();
         const Ref<Texture> shot = Graphics::Screenshot();
-        Files::Write(fmt::format("/tmp/widgets-shot{}.png", throughCamera), shot->EncodePng()); // TEMP
+        Files::Write(fmt::format("/tmp/widgets-shot{}.png", throughCamera), shot->EncodePng());  // TEMP
         const auto at = [&](int x, int y) { return shot->GetPixel(375 + x, 667 + y); };
         EXPECT_EQ(at(25, 200), Color::FromRgb(0xFF0000));
         EXPECT_EQ(at(75, 200), kWhite);

@@ -16,8 +16,9 @@ using Controls = WidgetTest;
 
 TEST_F(Controls, ScriptListenersComeAndGoButStoredOnesStay) {
     RegisterKinds<Door>();
-    const Handle<SceneObject> button = ShowBox(
-        "button", {}, {100, 100}, R"({"kind": "Door"}, {"kind": "Button", "onClick": [{"target": "/", "method": "Open"}]})");
+    const Handle<SceneObject> button =
+        ShowBox("button", {}, {100, 100},
+                R"({"kind": "Door"}, {"kind": "Button", "onClick": [{"target": "/", "method": "Open"}]})");
     Script(R"(heard, button = "", SceneObject.Find("button"):Get("Button")
               function Say(word) return function() heard = heard .. word end end
               Util.BtnAddlistener(button, Say("a"), false)

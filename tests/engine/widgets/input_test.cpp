@@ -33,10 +33,9 @@ TEST_F(Inputs, AReplayActsInTheFramesThatItNames) {
     EXPECT_THAT(frames, ElementsAre(7, 9));
     EXPECT_EQ(Input::MovementAxes(), Vec2(1, 0));
 
-    for (const auto& [line, reason] : {std::pair(R"({"click": [1, 2]})", "\"frame\" must"),
-                                       std::pair(R"({"frame": 1})", "nothing happens"),
-                                       std::pair(R"({"frame": 1, "tap": [1, 2]})", "tap"),
-                                       std::pair(R"({"frame": 1, "keyUp": "Any"})", "no key")}) {
+    for (const auto& [line, reason] :
+         {std::pair(R"({"click": [1, 2]})", "\"frame\" must"), std::pair(R"({"frame": 1})", "nothing happens"),
+          std::pair(R"({"frame": 1, "tap": [1, 2]})", "tap"), std::pair(R"({"frame": 1, "keyUp": "Any"})", "no key")}) {
         Files::Write(writable / "input.json", fmt::format("[{}]", line));
         EXPECT_THAT(ErrorOf([&] { InputReplay{writable / "input.json"}; }),
                     testing::AllOf(HasSubstr("input.json: [0]"), HasSubstr(reason)));
@@ -46,9 +45,10 @@ TEST_F(Inputs, AReplayActsInTheFramesThatItNames) {
 TEST_F(Inputs, ARealWindowTakesAClickAndAKey) {
     // The test runs itself again, on a display of its own.
     if (!std::getenv("VORTMARK_TEST_DISPLAY")) {
-        const ProgramResult result = RunProgram(
-            {"/usr/bin/env", "-u", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", "VORTMARK_TEST_DISPLAY=1", "xvfb-run", "-a",
-             "-s", "-screen 0 800x800x24", BuildPath("bin/vortmark-tests"), "--gtest_filter=Inputs.ARealWindow*"});
+        const ProgramResult result =
+            RunProgram({"/usr/bin/env", "-u", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11", "VORTMARK_TEST_DISPLAY=1",
+                        "xvfb-run", "-a", "-s", "-screen 0 800x800x24", BuildPath("bin/vortmark-tests"),
+                        "--gtest_filter=Inputs.ARealWindow*"});
         EXPECT_EQ(result.status, 0) << result.output;
         EXPECT_THAT(result.output, HasSubstr("PASSED  ] 1 test"));
         return;
@@ -59,7 +59,7 @@ TEST_F(Inputs, ARealWindowTakesAClickAndAKey) {
     ShowBox("button", {-200, 400}, {100, 100})->Add<Button>()->onClick = [&] { clicked = true; };
     const Vec2 place = TestUser::PlaceOf("button");
     const std::string command = fmt::format(
-        "xdotool search --sync --name clickable windowfocus --sync mousemove --window %1 {} {} sleep 0.3 click 1 keydown d",
+        "xdotool search --sync --name clickable windowfocus --sync mousemove --window %1 {} {} click 1 keydown d",
         ToInt(place.x), Screen::Height() - ToInt(place.y));
     const ProgramResult result = RunProgram({"/bin/sh", "-c", command});
     ASSERT_EQ(result.status, 0) << result.output;

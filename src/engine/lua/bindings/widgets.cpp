@@ -16,7 +16,8 @@ namespace {
 /// A method that tweens a property from its present value.
 template <class Target, class T>
 auto TweenOf(T (Target::*get)() const, void (Target::*set)(T)) {
-    return [=](Target& target, T end, Seconds duration) { return Tweens::Of(Handle(&target), get, set, end, duration); };
+    return
+        [=](Target& target, T end, Seconds duration) { return Tweens::Of(Handle(&target), get, set, end, duration); };
 }
 
 template <class T>
@@ -103,7 +104,8 @@ void BindText(State& lua) {
 }
 
 void BindControls(State& lua) {
-    lua.Class<Control, Component>("Control").Property("interactable", &Control::interactable, &Control::SetInteractable);
+    lua.Class<Control, Component>("Control").Property("interactable", &Control::interactable,
+                                                      &Control::SetInteractable);
     lua.Class<Button, Control>("Button").Field("onClick", &Button::onClick);
     lua.Class<Toggle, Control>("Toggle")
         .Field("onValueChanged", &Toggle::onValueChanged)
