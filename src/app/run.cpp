@@ -8,6 +8,9 @@
 #include "core/game_main.h"
 #include "engine/input/replay.h"
 #include "engine/input/window_events.h"
+#include "engine/io/files.h"
+#include "engine/render/pipeline.h"
+#include "engine/render/window.h"
 #include "engine/scene/clock.h"
 
 namespace {
@@ -45,12 +48,21 @@ private:
     Wall::time_point last_ = due_ - kFrame;
 };
 
+void OpenGraphics(const Options& options) {
+    if (!options.config.headless) {
+        Window::Open("Vortmark");
+    } else if (!options.screenshotFile.empty()) {
+        Window::OpenOffscreen();
+    }
+}
+
 }  // namespace
 
 int Run(const Options& options) {
     InputReplay replay = options.inputFile.empty() ? InputReplay() : InputReplay(options.inputFile);
     CatchSignals();
     Application application(options.config);
+    OpenGraphics(options);
     ConnectFloors();
     if (!options.fixedStep) Service<Clock>().longestFrame = 1.0 / 3;
     SceneObject::New("ui")->Add<GameMain>();
@@ -63,5 +75,6 @@ int Run(const Options& options) {
         application.Step(elapsed);
         if (interrupted || Time::FrameCount() == options.frames) App::Quit(0);
     }
+    if (!options.screenshotFile.empty()) Files::Write(options.screenshotFile, Graphics::Screenshot()->EncodePng());
     return *App::ExitStatus();
 }

@@ -18,4 +18,5 @@ Routine StartUp(Handle<GameMain> /*main*/) {
     co_await EndOfFrame();
     Log::Info("gameStart");
     Reset();
+    GameMain::FitCamera();
 }

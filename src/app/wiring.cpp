@@ -4,6 +4,7 @@
 #include "app/start_up.h"
 #include "core/hooks.h"
 #include "core/module.h"
+#include "core/visuals/render_pipeline.h"
 #include "engine/module.h"
 #include "script/hooks.h"
 #include "script/module.h"
@@ -25,6 +26,7 @@ void BindAll(Lua::State& lua) {
 
 void ConnectFloors() {
     RegisterAllKinds();
+    Graphics::SetPipelineAsset(MakeRef<MyPipeline>());
 
     CoreHooks& core = Service<CoreHooks>();
     core.globalReset = GlobalReset;

@@ -4,12 +4,17 @@
 #include "core/log_file.h"
 #include "core/timers/delays.h"
 #include "core/timers/time_utils.h"
+#include "engine/scene/application.h"
 #include "engine/scene/clock.h"
 
 namespace {
 
+/// 1334 by 750.
+constexpr float kReferenceAspect = 1.7786666f;
+
 struct GameMainStatics {
     Handle<GameMain> instance;
+    Handle<Camera> mainCamera;
 };
 
 }  // namespace
@@ -18,10 +23,19 @@ void GameMain::Describe(Description<GameMain>& d) { d.Field("config", &GameMain:
 
 Handle<GameMain>& GameMain::instance() { return Service<GameMainStatics>().instance; }
 
+Handle<Camera>& GameMain::mainCamera() { return Service<GameMainStatics>().mainCamera; }
+
+void GameMain::FitCamera() {
+    if (!mainCamera()) return;
+    float& size = mainCamera()->orthographicSize;
+    size = size * static_cast<float>(Screen::Height()) / static_cast<float>(Screen::Width()) / kReferenceAspect;
+}
+
 void GameMain::ReloadMaxAd(Seconds delay, const std::string& /*id*/) { StartRoutine(Util::DelayCall(nullptr, delay)); }
 
 void GameMain::Awake() {
     instance() = this;
+    mainCamera() = Camera::Main();
     Util::WriteLogToFile(true);
 }
 

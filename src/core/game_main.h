@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/camera.h"
 #include "engine/scene/scene_object.h"
 
 /// The start-up component of the first scene, and the host of the static services' routines.
@@ -10,6 +11,10 @@ public:
 
     /// The newest one.
     static Handle<GameMain>& instance();
+    /// The main camera as it was when that one was made. Its parent is the rig that follows the battle.
+    static Handle<Camera>& mainCamera();
+    /// Resizes that camera's view so that it is as wide as on the reference screen.
+    static void FitCamera();
 
     /// Only waits. It exists for the scripts.
     void ReloadMaxAd(Seconds delay, const std::string& id);

@@ -3,12 +3,19 @@
 #include "core/bindings/bindings.h"
 #include "core/game_main.h"
 #include "core/timers/delays.h"
+#include "core/visuals/render_pipeline.h"
+#include "core/visuals/visual_components.h"
 
-void RegisterCoreKinds() { RegisterKinds<GameMain, DelayDestorySelf>(); }
+void RegisterCoreKinds() {
+    RegisterKinds<GameMain, DelayDestorySelf>();
+    RegisterKinds<MyPipeline, GetWidgetRectWPos, CustomQuadMesh, RealTimeParticle, LightAnimation>();
+    RegisterKinds<ShowRenderLayerOrder>();
+}
 
 void BindCore(Lua::State& lua) {
     BindSharedState(lua);
     BindPools(lua);
+    BindVisuals(lua);
     BindHelpers(lua);
     BindUtil(lua);
 }

@@ -10,6 +10,7 @@ namespace {
 void BindStartUp(Lua::State& lua) {
     lua.Class<GameMain, Component>("GameMain")
         .Variable("instance", GameMain::instance)
+        .Variable("mainCamera", GameMain::mainCamera)
         .Field("config", &GameMain::config)
         .Method("ReloadMaxAd", &GameMain::ReloadMaxAd);
     lua.Namespace("AppConst")

@@ -4,6 +4,8 @@
 
 #include "core/game_main.h"
 #include "core/hooks.h"
+#include "core/util/util.h"
+#include "core/visuals/visual_components.h"
 #include "engine/base/log.h"
 #include "engine/scene/templates.h"
 
@@ -87,7 +89,11 @@ Handle<SceneObject> ObjectPoolManager::GetObject(const std::optional<std::string
 Handle<SceneObject> ObjectPoolManager::CreateObject(Handle<SceneObject> original) {
     Pools& pools = Service<Pools>();
     if (!pools.HasRoot()) pools.poolRoot = SceneObject::New("poolRoot");
-    return Instantiate(original, defaultVec, defaultQt, pools.poolRoot->transform());
+    const Handle<SceneObject> copy = Instantiate(original, defaultVec, defaultQt, pools.poolRoot->transform());
+    const bool lit = Service<Util::Variables>().openSceneLight;
+    for (const Handle<Light> light : copy->GetAllInChildren<Light>()) light->SetEnabled(lit);
+    for (const Handle<LightAnimation> animation : copy->GetAllInChildren<LightAnimation>()) animation->SetEnabled(lit);
+    return copy;
 }
 
 void ObjectPoolManager::CollectObject(Handle<SceneObject> obj) {

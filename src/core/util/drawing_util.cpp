@@ -14,10 +14,10 @@ constexpr int kMostCells = 1 << 14;
 /// The cell is turned half round, so its texture runs mirrored.
 Ref<Mesh> CellMesh(Vec2 size, Vec2 uvMin, Vec2 uvMax) {
     const Vec2 half = size / 2.0f;
-    return MakeRef<Mesh>(MeshData{
-        .vertices = {{-half.x, -half.y, 0}, {half.x, -half.y, 0}, {-half.x, half.y, 0}, {half.x, half.y, 0}},
-        .uv = {{uvMax.x, uvMin.y}, uvMin, uvMax, {uvMin.x, uvMax.y}},
-        .triangles = {0, 1, 2, 1, 3, 2}});
+    return MakeRef<Mesh>(
+        MeshData{.vertices = {{-half.x, -half.y, 0}, {half.x, -half.y, 0}, {-half.x, half.y, 0}, {half.x, half.y, 0}},
+                 .uv = {{uvMax.x, uvMin.y}, uvMin, uvMax, {uvMin.x, uvMax.y}},
+                 .triangles = {0, 1, 2, 1, 3, 2}});
 }
 
 void AddCell(SpriteRenderer& sprite, const std::string& name, Vec3 position, Ref<Mesh> mesh) {

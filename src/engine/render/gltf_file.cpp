@@ -73,10 +73,12 @@ GltfFile::GltfFile(const AssetFile& file) {
     parser.SetFsCallbacks(FilesBeside(file));
     std::string error, warning;
     const auto size = static_cast<unsigned>(file.bytes.size());
-    const bool parsed = binary ? parser.LoadBinaryFromMemory(&model, &error, &warning, file.bytes.data(), size)
-                               : parser.LoadASCIIFromString(&model, &error, &warning, AsText(file.bytes).data(), size, "");
+    const bool parsed = binary
+                            ? parser.LoadBinaryFromMemory(&model, &error, &warning, file.bytes.data(), size)
+                            : parser.LoadASCIIFromString(&model, &error, &warning, AsText(file.bytes).data(), size, "");
     if (!parsed) throw Error("the model is damaged: {}", error.substr(0, error.find('\n')));
-    if (!model.extensionsRequired.empty()) throw Error("the extension {} is not supported", model.extensionsRequired[0]);
+    if (!model.extensionsRequired.empty())
+        throw Error("the extension {} is not supported", model.extensionsRequired[0]);
 }
 
 ByteView GltfFile::View(int bufferView) const {
@@ -108,8 +110,8 @@ std::vector<float> GltfFile::Floats(int index, size_t parts) const {
 
     std::vector<float> values(accessor.count * parts);
     for (size_t i = 0; i < values.size(); ++i) {
-        values[i] = type->read(&bytes[accessor.byteOffset + i / parts * stride + i % parts * type->size],
-                               accessor.normalized);
+        values[i] =
+            type->read(&bytes[accessor.byteOffset + i / parts * stride + i % parts * type->size], accessor.normalized);
         if (!std::isfinite(values[i])) throw Error("accessor {} holds something that is no number", index);
     }
     return values;

@@ -167,7 +167,8 @@ std::pair<Vec3, Vec3> ParticleSystem::PickOnMesh() {
     for (size_t i = 0; i < corners.size(); ++i) {
         const size_t index = first + i < data.triangles.size() ? data.triangles[first + i] : data.vertices.size();
         if (index >= data.vertices.size()) return {kZero, kUp};
-        corners[i] = transform()->InverseTransformPoint(shapeRenderer->transform()->TransformPoint(data.vertices[index]));
+        corners[i] =
+            transform()->InverseTransformPoint(shapeRenderer->transform()->TransformPoint(data.vertices[index]));
     }
     const auto [a, b, c] = corners;
     const Vec3 onEdge = Lerp(b, c, random_.Value());

@@ -92,7 +92,8 @@ Profile Curved(Primitive shape, int sides, float hole) {
 
 Profile StarOutline(int points, float notch) {
     Profile outline;
-    for (int i = 0; i < 2 * points; ++i) outline.push_back(OnCircle(90 - 180.0f * i / points) * (i % 2 ? notch : 1) / 2.0f);
+    for (int i = 0; i < 2 * points; ++i)
+        outline.push_back(OnCircle(90 - 180.0f * i / points) * (i % 2 ? notch : 1) / 2.0f);
     return outline;
 }
 

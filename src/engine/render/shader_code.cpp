@@ -98,7 +98,8 @@ void main() {
     fragColor = texture(_MainTex, vUv) * _Color * vColor * vec4(1.0, 1.0, 1.0, body * body);
 })";
 
-constexpr std::string_view kSkyVertex = "void main() { vNormal = aNormal; gl_Position = vec4(aPosition.xy, 1.0, 1.0); }";
+constexpr std::string_view kSkyVertex =
+    "void main() { vNormal = aNormal; gl_Position = vec4(aPosition.xy, 1.0, 1.0); }";
 
 constexpr std::string_view kSky = R"(
 uniform vec3 _Horizon;

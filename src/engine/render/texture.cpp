@@ -39,6 +39,23 @@ Texture::Texture(int width, int height, PixelFormat format, std::vector<uint8_t>
     if (pixels_.size() != size) throw Error("the pixels do not fill {} by {}", width, height);
 }
 
+void Texture::Describe(Description<Texture>& d) {
+    d.Field("picture", &Texture::picture_)
+        .Field("filter", &Texture::filter)
+        .Field("wrap", &Texture::wrap)
+        .Field("isReadable", &Texture::isReadable)
+        .Check(&Texture::TakePicture);
+}
+
+void Texture::TakePicture() {
+    const Ref<Texture> picture = std::exchange(picture_, nullptr);
+    if (!picture) throw Error("a texture needs a picture");
+    width_ = picture->width_;
+    height_ = picture->height_;
+    format_ = picture->format_;
+    pixels_ = picture->pixels_;
+}
+
 Ref<Texture> Texture::Decode(ByteView file) {
     // The decoder knows further formats, in which it takes almost anything for a picture.
     if (!AsText(file).starts_with("\x89PNG") && !AsText(file).starts_with("\xFF\xD8")) {

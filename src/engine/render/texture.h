@@ -17,6 +17,9 @@ class Texture final : public Asset {
 public:
     static constexpr int kMaxSide = 8192;
 
+    static void Describe(Description<Texture>& d);
+
+    Texture() : Texture(1, 1) {}
     /// Without `pixels` it is all zero. Throws for a side outside 1 to `kMaxSide`, or pixels of another number.
     Texture(int width, int height, PixelFormat format = PixelFormat::Rgba, std::vector<uint8_t> pixels = {});
     Texture(const Texture&) = delete;
@@ -45,12 +48,15 @@ public:
 private:
     friend class Gpu;
 
+    void TakePicture();
     int pixelSize() const { return format_ == PixelFormat::Rgba ? 4 : 1; }
 
     int width_;
     int height_;
     PixelFormat format_;
     std::vector<uint8_t> pixels_;
+    /// While a file is read: the texture whose pixels this one takes.
+    Ref<Texture> picture_;
     /// The rows that have changed since the last upload.
     int dirtyBegin_ = kMaxSide;
     int dirtyEnd_ = 0;

@@ -1,4 +1,3 @@
-#include "engine/io/files.h"
 #include "engine/render/pipeline.h"
 #include "engine/render/window.h"
 #include "engine/widgets/debug_gui.h"
@@ -122,7 +121,6 @@ TEST_F(CanvasDrawing, TheScreenShowsTextClippingAndOrder) {
         ui->GetOrAdd<DebugPanel>();
         Step();
         const Ref<Texture> shot = Graphics::Screenshot();
-        Files::Write(fmt::format("/tmp/widgets-shot{}.png", throughCamera), shot->EncodePng());  // TEMP
         const auto at = [&](int x, int y) { return shot->GetPixel(375 + x, 667 + y); };
         EXPECT_EQ(at(25, 200), Color::FromRgb(0xFF0000));
         EXPECT_EQ(at(75, 200), kWhite);

@@ -8,6 +8,7 @@ namespace Lua {
 void BindValues(State& lua);
 void BindApplication(State& lua);
 void BindScene(State& lua);
+void BindDrawing(State& lua);
 void BindTweens(State& lua);
 void BindInput(State& lua);
 void BindWidgets(State& lua);

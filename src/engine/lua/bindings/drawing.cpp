@@ -12,7 +12,8 @@ template <class T, class BlockOf>
 void BindProperties(ClassBinder<T> binder, BlockOf blockOf) {
     const auto bind = [&]<class In, class Out>(std::string type, void (PropertyBlock::*set)(PropertyId, In),
                                                Out (PropertyBlock::*get)(PropertyId) const) {
-        binder.Method("Set" + type, [=](T& self, std::string_view name, In value) { (blockOf(self).*set)(name, value); })
+        binder
+            .Method("Set" + type, [=](T& self, std::string_view name, In value) { (blockOf(self).*set)(name, value); })
             .Method("Get" + type, [=](T& self, std::string_view name) { return (blockOf(self).*get)(name); });
     };
     bind("Float", &PropertyBlock::SetFloat, &PropertyBlock::GetFloat);
