@@ -10,6 +10,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/formats.h"
 #include "engine/scene/scene_object.h"
+#include "engine/widgets/module.h"
 
 void RegisterEngineKinds() {
     RegisterKinds<Transform, RectTransform>();
@@ -21,6 +22,7 @@ void RegisterEngineKinds() {
     RegisterRenderKinds();
     RegisterKinds<TextAsset>();
     RegisterBehaviorKinds();
+    RegisterWidgetKinds();
 }
 
 void BindEngine(Lua::State& lua) {
@@ -32,4 +34,6 @@ void BindEngine(Lua::State& lua) {
     Lua::BindAudio(lua);
     Lua::BindDrawing(lua);
     Lua::BindTweens(lua);
+    Lua::BindInput(lua);
+    Lua::BindWidgets(lua);
 }
