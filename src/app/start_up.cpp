@@ -1,5 +1,6 @@
 #include "app/start_up.h"
 
+#include "app/platform_start.h"
 #include "engine/base/log.h"
 
 namespace {
@@ -17,5 +18,6 @@ void Reset() {
 Routine StartUp(Handle<GameMain> /*main*/) {
     co_await EndOfFrame();
     Log::Info("gameStart");
+    StartPlatformServices();
     Reset();
 }
