@@ -7,9 +7,12 @@
 #include "core/module.h"
 #include "engine/device/notifications.h"
 #include "engine/module.h"
+#include "engine/scene/application.h"
 #include "net/module.h"
 #include "platform/module.h"
 #include "platform/platform_base.h"
+#include "resources/manager.h"
+#include "resources/module.h"
 #include "script/hooks.h"
 #include "script/module.h"
 
@@ -20,21 +23,26 @@ void RegisterAllKinds() {
     RegisterCoreKinds();
     RegisterScriptKinds();
     RegisterPlatformKinds();
+    RegisterResourcesKinds();
 }
 
 void BindAll(Lua::State& lua) {
     BindEngine(lua);
     BindCore(lua);
+    BindScript(lua);
     BindPlatform(lua);
     BindNet(lua);
+    BindResources(lua);
 }
 
 }  // namespace
 
 void ConnectFloors() {
     RegisterAllKinds();
+    App::sceneSource() = FindPackedScene;
 
     CoreHooks& core = Service<CoreHooks>();
+    core.loadTemplate = [](const std::string& name) { return Res::Manager::LoadTemplate(name, nullptr, false); };
     core.globalReset = GlobalReset;
     core.startUp = StartUp;
     core.focusGained = Notifications::Init;
@@ -44,4 +52,7 @@ void ConnectFloors() {
 
     ScriptHooks& script = Service<ScriptHooks>();
     script.registerBindings = BindAll;
+    script.loadDataAsset = [](const Kind& kind, std::string_view name) {
+        return Res::Manager::LoadAs(kind, Res::BundleNameVariant::scriptObject, name, nullptr, true).asset;
+    };
 }

@@ -137,16 +137,22 @@ TEST_F(LuaTest, SlotsTakeScriptFunctionsAndRunInsideCoroutines) {
     EXPECT_EQ(item->refCount(), 1);
 }
 
-TEST_F(LuaTest, CollectedRecordIsReleasedAtTheEndOfTheFrameAndCanComeBack) {
-    const auto item = Script<Ref<Item>>("return Game.Item()");
+TEST_F(LuaTest, RecordKeepsItsValueWhileEitherSideHoldsItAndIsFreedAfterBoth) {
+    auto item = Script<Ref<Item>>(R"(
+        local item = Game.Item()
+        marks = setmetatable({[item] = "mine"}, {__mode = "k"})
+        return item
+    )");
+    const ListRef<Ref<Item>> contents = item->contents;
     lua().CollectAll();
-    lua().globals().Set("again", item);
-    Step();
-    EXPECT_EQ(item->refCount(), 2);
-    Script("assert(again.weight == 1); again = nil");
+    lua().globals().Set("again", std::exchange(item, nullptr));
     lua().CollectAll();
     Step();
-    EXPECT_EQ(item->refCount(), 1);
+    Script("assert(marks[again] == 'mine' and again.weight == 1); again = nil");
+    lua().CollectAll();
+    EXPECT_EQ(contents->refCount(), 2) << "nothing is freed under the collector";
+    Step();
+    EXPECT_EQ(contents->refCount(), 1);
 }
 
 TEST_F(LuaTest, StructPacksAndUnpacks) {

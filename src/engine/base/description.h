@@ -44,6 +44,17 @@ public:
         return *this;
     }
 
+    /// A base class that has a codec of its own, as one field.
+    template <class Parent>
+    Description& BaseField(std::string_view name) {
+        Kind::Field& field = kind_.fields.emplace_back(Kind::Field{name});
+        field.load = [](void* record, const Source& source) { Read<Parent>(source, Self(record)); };
+        field.copy = [](void* to, const void* from, const CopyMap& copies) {
+            CopyValue<Parent>(Self(to), Self(const_cast<void*>(from)), copies);
+        };
+        return *this;
+    }
+
     /// A method without arguments that can be found by name: a button's handler, an animation event.
     template <class Function>
     Description& Method(std::string_view name, Function method) {

@@ -39,7 +39,7 @@ void CallSupport(Machine& machine, const char* name, PushArguments pushArguments
     detail::BeginCall(stack);
     machine.PushSupport(stack, name);
     pushArguments(stack);
-    detail::FinishCall(stack, handler, 1);
+    detail::FinishCall(stack, handler, stack.Top() - handler - 1, 1);
 }
 
 const ClassInfo* FindClass(const Machine& machine, const detail::ClassRequest& request) {

@@ -30,6 +30,8 @@ struct Machine {
     const ClassInfo& ClassOf(const Object& object);
     /// The `__gc` of a record's box.
     static int CollectBox(lua_State* thread);
+    /// Looks at up to `count` pinned boxes, in turn, and unpins those whose record only the box holds.
+    void UnpinRecords(size_t count);
     /// Releases the records and references that have been let go of since the last time.
     void ReleaseGarbage();
 
@@ -54,7 +56,12 @@ struct Machine {
     /// By handle index. An object's value stays until another object takes over the index.
     std::vector<Pinned> trackedBoxes;
     std::vector<int> freeSlots;
-    int slotCount = 0;
+    /// By slot: the registry place that pins a record's box, or 0. A box is pinned while the program
+    /// holds the record too, so that pushing it is one look-up and scripts can use it as a weak key.
+    std::vector<int> recordPins = {0};
+    std::vector<Box*> pinnedBoxes;
+    size_t nextPinToCheck = 0;
+    size_t newPins = 0;
 
     // The collector runs in the middle of any call, so what it frees waits here for a quiet moment.
     std::vector<Ref<Counted>> droppedRecords;

@@ -107,12 +107,15 @@ Box* Stack::PushBox(const ClassInfo& boundClass, size_t extra) const {
 void Stack::PushTracked(HandleId id) const {
     const Tracked* object = Service<HandleTable>().Find(id);
     if (!object) return PushNil();
-    std::vector<Machine::Pinned>& boxes = machine_->trackedBoxes;
-    if (id.index < boxes.size() && boxes[id.index].generation == id.generation) {
-        return lua_rawgeti(thread_, LUA_REGISTRYINDEX, boxes[id.index].reference);
-    }
+    const std::vector<Machine::Pinned>& boxes = machine_->trackedBoxes;
+    if (id.index >= boxes.size() || boxes[id.index].generation != id.generation) return PushAndPin(*object);
+    lua_rawgeti(thread_, LUA_REGISTRYINDEX, boxes[id.index].reference);
+}
 
-    PushBox(machine_->ClassOf(*object), 0)->handle = id;
+void Stack::PushAndPin(const Tracked& object) const {
+    const HandleId id = object.handleId();
+    std::vector<Machine::Pinned>& boxes = machine_->trackedBoxes;
+    PushBox(machine_->ClassOf(object), 0)->handle = id;
     if (id.index >= boxes.size()) boxes.resize(id.index + 1);
     if (boxes[id.index].reference != 0) luaL_unref(thread_, LUA_REGISTRYINDEX, boxes[id.index].reference);
     lua_pushvalue(thread_, -1);
@@ -121,29 +124,56 @@ void Stack::PushTracked(HandleId id) const {
 
 void Stack::PushCounted(Counted* record) const {
     if (!record) return PushNil();
+    const int pin = machine_->recordPins[record->scriptSlot_];
+    pin != 0 ? lua_rawgeti(thread_, LUA_REGISTRYINDEX, pin) : PushAndPin(record);
+}
+
+void Stack::PushAndPin(Ref<Counted> record) const {
     lua_rawgeti(thread_, LUA_REGISTRYINDEX, machine_->recordBoxes);
     lua_rawgeti(thread_, -1, record->scriptSlot_);
-    if (lua_isnil(thread_, -1)) {
+    Box* box = BoxAt(-1);
+    if (!box) {
         // An earlier box may still await its finaliser; it keeps its own slot and its own count.
         lua_pop(thread_, 1);
-        const Ref<Counted> kept = record;
-        Box* box = PushBox(machine_->ClassOf(*record), 0);
-        if (machine_->freeSlots.empty()) machine_->freeSlots.push_back(++machine_->slotCount);
+        box = PushBox(machine_->ClassOf(*record), 0);
+        if (machine_->freeSlots.empty()) {
+            machine_->freeSlots.push_back(static_cast<int>(machine_->recordPins.size()));
+            machine_->recordPins.push_back(0);
+        }
         box->slot = record->scriptSlot_ = machine_->freeSlots.back();
         machine_->freeSlots.pop_back();
-        box->record = record;
+        box->record = record.Get();
         ++record->count_;
         lua_pushvalue(thread_, -1);
         lua_rawseti(thread_, -3, box->slot);
     }
     lua_replace(thread_, -2);
+
+    lua_pushvalue(thread_, -1);
+    machine_->recordPins[box->slot] = luaL_ref(thread_, LUA_REGISTRYINDEX);
+    machine_->pinnedBoxes.push_back(box);
+    ++machine_->newPins;
+}
+
+void Machine::UnpinRecords(size_t count) {
+    for (count = std::min(count, pinnedBoxes.size()); count > 0; --count) {
+        if (nextPinToCheck >= pinnedBoxes.size()) nextPinToCheck = 0;
+        Box*& box = pinnedBoxes[nextPinToCheck];
+        if (box->record->refCount() > 1) {
+            ++nextPinToCheck;
+            continue;
+        }
+        luaL_unref(main, LUA_REGISTRYINDEX, std::exchange(recordPins[box->slot], 0));
+        box = pinnedBoxes.back();
+        pinnedBoxes.pop_back();
+    }
 }
 
 int Machine::CollectBox(lua_State* thread) {
     auto& machine = *static_cast<Machine*>(lua_touserdata(thread, lua_upvalueindex(1)));
     const Stack stack(thread, machine);
     Box* box = stack.BoxAt(1);
-    if (box && box->record) stack.EmptyBox(*box);
+    if (box && box->record && (machine.closing || machine.recordPins[box->slot] == 0)) stack.EmptyBox(*box);
     return 0;
 }
 

@@ -102,6 +102,8 @@ private:
     friend struct Machine;
 
     Box* PushBox(const ClassInfo& boundClass, size_t extra) const;
+    void PushAndPin(const Tracked& object) const;
+    void PushAndPin(Ref<Counted> record) const;
     void EmptyBox(Box& box) const;
 
     lua_State* thread_;
@@ -111,10 +113,12 @@ private:
 /// Puts the stack back to the height it had.
 class StackGuard {
 public:
-    explicit StackGuard(Stack stack) : stack_(stack), top_(stack.Top()) {}
+    explicit StackGuard(Stack stack) : StackGuard(stack, stack.Top()) {}
+    StackGuard(Stack stack, int top) : stack_(stack), top_(top) {}
     StackGuard(const StackGuard&) = delete;
     ~StackGuard() { stack_.SetTop(top_); }
 
+    Stack stack() const { return stack_; }
     int top() const { return top_; }
 
 private:

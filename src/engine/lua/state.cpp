@@ -75,7 +75,10 @@ int RaiseError(lua_State* thread) { return lua_error(thread); }
 
 OpenMachine::OpenMachine() {
     App::On(Phase::Cleanup, [this] {
-        if (machine) machine->ReleaseGarbage();
+        if (!machine) return;
+        // Enough to outpace whatever rate the pins are made at.
+        machine->UnpinRecords(64 + 2 * std::exchange(machine->newPins, 0));
+        machine->ReleaseGarbage();
     });
 }
 
@@ -168,7 +171,11 @@ void State::Preload(std::string_view name, Opener opener) {
 // Finalisers are script code, so even collecting is a protected call.
 void State::CollectStep() { Support(*machine_, "collect").Call("step"); }
 
-void State::CollectAll() { Support(*machine_, "collect").Call("collect"); }
+void State::CollectAll() {
+    machine_->nextPinToCheck = 0;
+    machine_->UnpinRecords(SIZE_MAX);
+    Support(*machine_, "collect").Call("collect");
+}
 
 int State::referenceCount() const { return machine_->liveReferences; }
 

@@ -43,6 +43,16 @@ function support.defineEnum(name, values)
     publish(name, setmetatable(values, { __index = function(_, key) refuse(name, key) end }))
 end
 
+-- Each class has all its members in its own tables, so a member is handed down to the derived classes
+-- that had the same one before.
+local function setMember(class, role, name, member)
+    local before = class[role][name]
+    class[role][name] = member
+    for _, child in pairs(class.children) do
+        if child[role][name] == before then setMember(child, role, name, member) end
+    end
+end
+
 -- The class table stays empty, so that each assignment is seen: one to a function or a method
 -- replaces it for every script and every derived class.
 local function makeClassTable(name, class)
@@ -61,7 +71,7 @@ local function makeClassTable(name, class)
             if setter then
                 setter(value)
             elseif functions[key] and type(value) == "function" then
-                functions[key] = value
+                setMember(class, "functions", key, value)
             else
                 refuse(name, key, functions[key] or getters[key])
             end
@@ -81,7 +91,7 @@ local function makeMetatable(name, class, isRecord)
         local found = functions[key]
         if found then return found end
         local getter = getters[key]
-        if getter then return (getter(self)) end
+        if getter then return getter(self) end
         if meta.get then return (meta.get(self, key)) end
         refuse(name, key)
     end
@@ -102,10 +112,12 @@ end
 local tablesByRole = { [0] = "functions", "functions", "getters", "setters", "staticGetters", "staticSetters", "meta" }
 
 function support.defineClass(name, parent, isRecord, isPublic)
-    local class = {}
+    local class = { children = {} }
     for _, role in pairs(tablesByRole) do
-        class[role] = parent and setmetatable({}, { __index = parent[role] }) or {}
+        class[role] = {}
+        for key, member in pairs(parent and parent[role] or {}) do class[role][key] = member end
     end
+    if parent then parent.children[name] = class end
     class.meta = makeMetatable(name, class, isRecord)
     if name == "" then
         class.functions = globals
@@ -127,8 +139,9 @@ local function makeItems(entry)
 end
 
 function support.addMember(class, role, name, native)
-    rawset(class[tablesByRole[role]], name, native)
-    if tablesByRole[role] == "meta" and name == "entry" then class.functions.Items = makeItems(native) end
+    if tablesByRole[role] ~= "meta" then return setMember(class, tablesByRole[role], name, native) end
+    class.meta[name] = native
+    if name == "entry" then class.functions.Items = makeItems(native) end
 end
 
 return support, setmetatable({}, { __mode = "v" })

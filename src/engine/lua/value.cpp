@@ -72,6 +72,15 @@ void Value::PushPresent(Stack stack) const {
     lua_rawgeti(stack.thread(), LUA_REGISTRYINDEX, reference_->place);
 }
 
+StackGuard Value::PushForCall() const {
+    Machine* machine = Machine::Current();
+    if (!reference_ || !reference_->IsLive(machine)) throw Error("a script function is missing");
+    const int top = lua_gettop(machine->main);
+    lua_rawgeti(machine->main, LUA_REGISTRYINDEX, machine->errorHandler);
+    lua_rawgeti(machine->main, LUA_REGISTRYINDEX, reference_->place);
+    return {machine->mainStack(), top};
+}
+
 Stack Value::MainStack() {
     Machine* machine = Machine::Current();
     if (!machine) throw Error("the script state is closed");
@@ -80,7 +89,7 @@ Stack Value::MainStack() {
 
 void detail::BeginCall(Stack stack) { lua_rawgeti(stack.thread(), LUA_REGISTRYINDEX, stack.machine().errorHandler); }
 
-void detail::FinishCall(Stack stack, int handler, int results) {
+void detail::FinishCall(Stack stack, int handler, int arguments, int results) {
     // The virtual machine bounds its own stack, but not the native one that calls through us use up.
     constexpr int kMaxDepth = 100;
     int& depth = stack.machine().callDepth;
@@ -88,7 +97,7 @@ void detail::FinishCall(Stack stack, int handler, int results) {
 
     lua_State* thread = stack.thread();
     ++depth;
-    const int status = lua_pcall(thread, lua_gettop(thread) - handler - 1, results, handler);
+    const int status = lua_pcall(thread, arguments, results, handler);
     --depth;
     if (status != 0) throw Error(lua_isstring(thread, -1) ? lua_tostring(thread, -1) : "a script failed");
 }
@@ -112,7 +121,7 @@ void Table::Index(Stack stack) {
     stack.machine().PushSupport(stack, "index");
     lua_pushvalue(thread, table);
     lua_pushvalue(thread, table + 1);
-    detail::FinishCall(stack, handler, 1);
+    detail::FinishCall(stack, handler, 2, 1);
 }
 
 void Table::RawSet(Stack stack) {

@@ -43,6 +43,8 @@ protected:
     static Stack MainStack();
     /// Pushes the value, or throws when this tests false.
     void PushPresent(Stack stack) const;
+    /// The same on the main stack, above the error handler.
+    StackGuard PushForCall() const;
 
 private:
     struct Reference;
@@ -59,9 +61,9 @@ void PushAny(Stack stack, const T& value) {
 
 /// Leaves the error handler on the stack, for `FinishCall`.
 void BeginCall(Stack stack);
-/// Calls the function that lies above `handler` with everything above it. A script error is thrown
+/// Calls the function that lies above `handler` with the values above it. A script error is thrown
 /// with its file, line and traceback.
-void FinishCall(Stack stack, int handler, int results);
+void FinishCall(Stack stack, int handler, int arguments, int results);
 
 }  // namespace detail
 
@@ -72,12 +74,10 @@ public:
     /// An error in the script is thrown here. The script may release this reference meanwhile.
     template <class Result = void, class... Args>
     Result Call(const Args&... args) const {
-        const Stack stack = MainStack();
-        const StackGuard guard(stack);
-        detail::BeginCall(stack);
-        PushPresent(stack);
+        const StackGuard guard = PushForCall();
+        const Stack stack = guard.stack();
         (detail::PushAny(stack, args), ...);
-        detail::FinishCall(stack, guard.top() + 1, std::is_void_v<Result> ? 0 : 1);
+        detail::FinishCall(stack, guard.top() + 1, sizeof...(Args), std::is_void_v<Result> ? 0 : 1);
         if constexpr (!std::is_void_v<Result>) return Converter<Result>::Read(stack, guard.top() + 2);
     }
 };

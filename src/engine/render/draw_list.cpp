@@ -1,0 +1,8 @@
+#include "engine/render/draw_list.h"
+
+Event<DrawList&>& CollectingDraws() {
+    struct Slot {
+        Event<DrawList&> collecting;
+    };
+    return Service<Slot>().collecting;
+}
