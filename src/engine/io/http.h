@@ -43,7 +43,7 @@ struct HttpOptions {
 /// One exchange. It runs on a thread of its own at the speed of the link, and the frame looks at it
 /// whenever it likes. Dropping the last reference aborts it.
 ///
-/// Certificates are always checked: against the system's authorities, or against the PEM file that
+/// Certificates are always checked, against the system's authorities and those in the PEM file that
 /// the setting `certificateFile` names. GET and HEAD follow redirects, but never from HTTPS to HTTP.
 class HttpRequest final : public Counted {
 public:
