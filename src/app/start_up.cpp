@@ -1,5 +1,6 @@
 #include "app/start_up.h"
 
+#include "app/platform_start.h"
 #include "engine/base/log.h"
 #include "resources/manager.h"
 #include "resources/mapping_data.h"
@@ -33,6 +34,7 @@ Routine StartScripts() {
 Routine StartUp(Handle<GameMain> /*main*/) {
     co_await EndOfFrame();
     Log::Info("gameStart");
+    StartPlatformServices();
     Reset();
     GameMain::FitCamera();
     co_await StartScripts();

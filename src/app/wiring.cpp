@@ -3,6 +3,7 @@
 #include "ai/behavior_tree_manager.h"
 #include "ai/module.h"
 #include "app/global_reset.h"
+#include "app/platform_start.h"
 #include "app/start_up.h"
 #include "battle/hooks.h"
 #include "battle/module.h"
@@ -11,8 +12,12 @@
 #include "core/module.h"
 #include "core/visuals/render_pipeline.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/device/notifications.h"
 #include "engine/module.h"
 #include "engine/scene/application.h"
+#include "net/module.h"
+#include "platform/module.h"
+#include "platform/platform_base.h"
 #include "resources/manager.h"
 #include "resources/module.h"
 #include "script/hooks.h"
@@ -24,6 +29,7 @@ void RegisterAllKinds() {
     RegisterEngineKinds();
     RegisterCoreKinds();
     RegisterScriptKinds();
+    RegisterPlatformKinds();
     RegisterResourcesKinds();
     RegisterBattleKinds();
     RegisterAiKinds();
@@ -33,6 +39,8 @@ void BindAll(Lua::State& lua) {
     BindEngine(lua);
     BindCore(lua);
     BindScript(lua);
+    BindPlatform(lua);
+    BindNet(lua);
     BindResources(lua);
     BindBattle(lua);
     BindAi(lua);
@@ -65,6 +73,10 @@ void ConnectFloors() {
     core.loadAudioClipAsync = [](std::string name) { return Res::Manager::LoadAsync<AudioClip>(std::move(name)); };
     core.globalReset = GlobalReset;
     core.startUp = StartUp;
+    core.focusGained = Notifications::Init;
+    core.reportQuit = ReportQuit;
+    // A misspelt variant is refused now, with the other unusable settings.
+    Platform::ChosenVariant();
 
     ScriptHooks& script = Service<ScriptHooks>();
     script.registerBindings = BindAll;

@@ -2,11 +2,48 @@
 
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <sys/utsname.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <fstream>
 
+#include "engine/base/error.h"
 #include "engine/base/text.h"
+#include "engine/io/crypto.h"
+#include "engine/io/preferences.h"
+#include "engine/scene/application.h"
+
+namespace {
+
+/// Empty when the file cannot be read.
+std::string FirstLine(const char* path) {
+    std::string line;
+    std::getline(std::ifstream(path), line);
+    return std::string(Trim(line));
+}
+
+utsname Kernel() {
+    utsname names{};
+    uname(&names);
+    return names;
+}
+
+/// The system's own, or one that is made once and stored where the system has none.
+std::string MachineId() {
+    constexpr std::string_view kKey = "machineId";
+    if (std::string id = FirstLine("/etc/machine-id"); !id.empty()) return id;
+    if (Preferences::GetText(kKey).empty()) {
+        std::array<uint8_t, 16> random;
+        FillWithStrongRandom(random);
+        Preferences::SetText(kKey, ToHex(random));
+        Guarded(Preferences::Save);
+    }
+    return Preferences::GetText(kKey);
+}
+
+}  // namespace
 
 Device::Reachability Device::NetworkReachability() {
     Reachability best = Reachability::None;
@@ -33,4 +70,20 @@ std::string Device::SystemLanguage() {
         return code.size() == 2 ? ToLower(code) : "en";
     }
     return "en";
+}
+
+std::string Device::UniqueIdentifier() {
+    return HashOf(HashKind::Sha256, AsBytes(Settings::Text("packageName") + "/" + MachineId())).substr(0, 32);
+}
+
+std::string Device::Model() {
+    const std::string product = FirstLine("/sys/class/dmi/id/product_name");
+    return product.empty() ? Kernel().machine : product;
+}
+
+std::string Device::Name() { return Kernel().nodename; }
+
+std::string Device::OperatingSystem() {
+    const utsname kernel = Kernel();
+    return fmt::format("{} {} {}", kernel.sysname, kernel.release, kernel.machine);
 }

@@ -12,4 +12,10 @@ Reachability NetworkReachability();
 /// The two-letter code of the user's language; "en" when none is set.
 std::string SystemLanguage();
 
+/// 32 hexadecimal digits that stay the same on one machine for one package, and tell nothing about either.
+std::string UniqueIdentifier();
+std::string Model();
+std::string Name();
+std::string OperatingSystem();
+
 }  // namespace Device

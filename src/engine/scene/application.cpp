@@ -135,6 +135,8 @@ void App::SetPaused(bool paused) {
     if (paused) Guarded(State().onPause);
 }
 
+bool App::IsPaused() { return State().paused; }
+
 Event<>& App::paused() { return State().onPause; }
 
 void App::LoadScene(std::string name) { State().nextScene = std::move(name); }

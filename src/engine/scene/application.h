@@ -57,6 +57,7 @@ std::optional<int> ExitStatus();
 /// Each tells the components, when the state is new. The application gains focus in its first frame.
 void SetFocus(bool focused);
 void SetPaused(bool paused);
+bool IsPaused();
 /// Raised after the components have heard of a pause, for what must be saved then.
 Event<>& paused();
 

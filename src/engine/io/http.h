@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/base/ref.h"
+#include "engine/io/crypto.h"
+
+enum class HttpMethod { Get, Head, Post };
+
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+/// A file that takes a response's body in place of memory. It is not touched until the status is
+/// known, and the body of an error status never reaches it. Its folder must exist.
+struct HttpFile {
+    std::string path;
+    /// So many bytes of the file are kept, and the rest is asked for as a range. With 0 it is truncated.
+    int64_t resumeFrom = 0;
+    /// A server may answer a range with the whole file. It then replaces the kept bytes; with this
+    /// off it is put behind them.
+    bool restartOnWholeAnswer = true;
+    /// Computed while writing; see `HttpRequest::digest`.
+    std::optional<HashKind> hash;
+};
+
+struct HttpOptions {
+    /// "http://", "https://" or "file://". A file's query is ignored, and its response code is 0.
+    std::string url;
+    HttpMethod method = HttpMethod::Get;
+    HttpHeaders headers;
+    /// What a POST sends.
+    std::string body;
+    /// For the whole exchange, in seconds on the wall clock; 0 for no limit.
+    double timeout = 0;
+    std::optional<HttpFile> file;
+};
+
+/// One exchange. It runs on a thread of its own at the speed of the link, and the frame looks at it
+/// whenever it likes. Dropping the last reference aborts it.
+///
+/// Certificates are always checked, against the system's authorities and those in the PEM file that
+/// the setting `certificateFile` names. GET and HEAD follow redirects, but never from HTTPS to HTTP.
+class HttpRequest final : public Counted {
+public:
+    /// Never throws for a bad address or header: such a request ends with a network error.
+    static Ref<HttpRequest> Send(HttpOptions options);
+    ~HttpRequest() override;
+
+    /// Ends a running exchange with a network error. The file is closed when this returns.
+    void Abort();
+    /// Holds the frame until the exchange is done.
+    void Wait();
+
+    bool isDone() const;
+    /// 0 until the status has arrived.
+    int responseCode() const;
+    bool isHttpError() const { return responseCode() >= 400; }
+    /// No whole response came, or it could not be stored.
+    bool isNetworkError() const;
+    bool succeeded() const { return isDone() && !isHttpError() && !isNetworkError(); }
+
+    /// The bytes of the body that have been stored so far.
+    int64_t downloadedBytes() const;
+    /// The length that the file has reached, the kept bytes included.
+    int64_t fileSize() const;
+    /// From 0 to 1. It rises with every byte, also when the server has not told the length.
+    double progress() const;
+
+    // These are empty until the exchange is done.
+
+    /// What went wrong, for either kind of error.
+    std::string_view error() const;
+    std::string_view text() const;
+    HttpHeaders responseHeaders() const;
+    /// The hash of the whole file as it now stands, also after an error. Empty when there is no such
+    /// file, when it could not be written, and after `Abort`.
+    std::string_view digest() const;
+
+private:
+    class Exchange;
+
+    explicit HttpRequest(HttpOptions options);
+
+    std::unique_ptr<Exchange> exchange_;
+};
+
+/// Every byte but letters, digits, "-._~" and those of `kept` becomes "%XX".
+std::string PercentEncode(std::string_view text, std::string_view kept = {});
+/// The address of an absolute path, whatever characters it holds.
+inline std::string FileUrl(std::string_view path) { return "file://" + PercentEncode(path, "/"); }

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Lua {
+class State;
+}
+
+void BindNet(Lua::State& lua);
