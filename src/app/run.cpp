@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "app/wiring.h"
-#include "core/game_main.h"
+#include "engine/assets/bundle.h"
 #include "engine/io/files.h"
 #include "engine/render/pipeline.h"
 #include "engine/render/window.h"
@@ -62,7 +62,7 @@ int Run(const Options& options) {
     OpenGraphics(options);
     ConnectFloors();
     if (!options.fixedStep) Service<Clock>().longestFrame = 1.0 / 3;
-    SceneObject::New("ui")->Add<GameMain>();
+    App::LoadFirstScene(SceneNameAt(0));
 
     Pacer pacer;
     while (!App::ExitStatus()) {

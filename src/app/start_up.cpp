@@ -1,15 +1,31 @@
 #include "app/start_up.h"
 
 #include "engine/base/log.h"
+#include "resources/manager.h"
+#include "resources/mapping_data.h"
+#include "script/lua_file_utils.h"
+#include "script/lua_manager.h"
 
 namespace {
 
 void Reset() {
     try {
+        Res::Manager::UnLoadUnusedBundle(true);
         Util::ClearAllPool();
+        Res::Manager::UnLoadCache();
     } catch (const std::exception& error) {
         Log::Error("Main.Start:{}", error.what());
     }
+}
+
+Routine StartScripts() {
+    Res::Manager::Init();
+    Res::Manager::CheckUpdatePath();
+    LuaFileUtils::Instance().beZip = true;
+    co_await Res::Manager::ExportLuaBundle(nullptr);
+    Res::Manager::InitAssetBundleInfoManifest();
+    Guarded(ResSpriteMappingData::Init);
+    Lua::LuaManager::Init("");
 }
 
 }  // namespace
@@ -19,4 +35,5 @@ Routine StartUp(Handle<GameMain> /*main*/) {
     Log::Info("gameStart");
     Reset();
     GameMain::FitCamera();
+    co_await StartScripts();
 }

@@ -6,6 +6,9 @@
 #include "core/module.h"
 #include "core/visuals/render_pipeline.h"
 #include "engine/module.h"
+#include "engine/scene/application.h"
+#include "resources/manager.h"
+#include "resources/module.h"
 #include "script/hooks.h"
 #include "script/module.h"
 
@@ -15,11 +18,14 @@ void RegisterAllKinds() {
     RegisterEngineKinds();
     RegisterCoreKinds();
     RegisterScriptKinds();
+    RegisterResourcesKinds();
 }
 
 void BindAll(Lua::State& lua) {
     BindEngine(lua);
     BindCore(lua);
+    BindScript(lua);
+    BindResources(lua);
 }
 
 }  // namespace
@@ -27,11 +33,16 @@ void BindAll(Lua::State& lua) {
 void ConnectFloors() {
     RegisterAllKinds();
     Graphics::SetPipelineAsset(MakeRef<MyPipeline>());
+    App::sceneSource() = FindPackedScene;
 
     CoreHooks& core = Service<CoreHooks>();
+    core.loadTemplate = [](const std::string& name) { return Res::Manager::LoadTemplate(name, nullptr, false); };
     core.globalReset = GlobalReset;
     core.startUp = StartUp;
 
     ScriptHooks& script = Service<ScriptHooks>();
     script.registerBindings = BindAll;
+    script.loadDataAsset = [](const Kind& kind, std::string_view name) {
+        return Res::Manager::LoadAs(kind, Res::BundleNameVariant::scriptObject, name, nullptr, true).asset;
+    };
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/util/text_util.h"
+#include "engine/assets/bundle.h"
 #include "engine/base/error.h"
 #include "engine/base/text.h"
 #include "engine/io/files.h"
@@ -25,6 +26,12 @@ std::string WithExtension(std::string_view name) { return std::string(WithoutExt
 LuaFileUtils& LuaFileUtils::Instance() { return Service<LuaFileUtils>(); }
 
 std::string_view LuaFileUtils::GetOSDir() { return LuaConst::osDir; }
+
+void LuaFileUtils::AddSearchBundle(Ref<Bundle> bundle) {
+    if (!bundle) return;
+    for (size_t file = 0; file < bundle->fileCount(); ++file) AddSource(bundle->PathOf(file), bundle->Read(file));
+    bundle->Unload(true);
+}
 
 void LuaFileUtils::AddSource(std::string_view assetName, std::string bytes) {
     size_t start = 0;

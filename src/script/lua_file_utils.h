@@ -6,12 +6,18 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/ref.h"
+
+class Bundle;
+
 /// The script source store. In bundle mode it answers from memory; otherwise from loose files.
 class LuaFileUtils {
 public:
     static LuaFileUtils& Instance();
     static std::string_view GetOSDir();
 
+    /// Stores every source of a script bundle, and unloads it. No bundle adds nothing.
+    void AddSearchBundle(Ref<Bundle> bundle);
     /// Stores one asset of a script bundle under its module path, over any earlier source of that path.
     /// Throws when it is the configuration script and cannot be decrypted.
     void AddSource(std::string_view assetName, std::string bytes);

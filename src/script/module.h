@@ -5,3 +5,4 @@ class State;
 }
 
 void RegisterScriptKinds();
+void BindScript(Lua::State& lua);

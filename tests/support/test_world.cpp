@@ -10,6 +10,10 @@
 #include "engine/base/text.h"
 #include "engine/io/files.h"
 #include "engine/scene/templates.h"
+#include "pack/packer.h"
+#include "resources/manager.h"
+#include "resources/mapping_data.h"
+#include "script/lua_file_utils.h"
 #include "script/lua_manager.h"
 
 TestWorld::TestWorld() {
@@ -57,6 +61,24 @@ void TestWorld::AddGameMain() {
 Handle<SceneObject> TestWorld::Template(const std::string& json) {
     Resolver noNames;
     return LoadTemplate(Source(Json::Parse(json, "test.json"), "test.json", noNames));
+}
+
+void TestWorld::Supply(const std::map<std::string, std::string>& files) {
+    using namespace Res::Manager;
+    for (const auto& [path, bytes] : files) Files::Write(content_ / path, bytes);
+    UnLoadUnusedBundle(true);
+    Bundle::BuiltIn().Unload(true);
+    Pack({.content = contentFolders_, .out = packaged.path()});
+
+    Service<Variables>().abdown = LuaFileUtils::Instance().beZip = true;
+    StartServiceRoutine(ExportLuaBundle(nullptr));
+    InitAssetBundleInfoManifest();
+    ResSpriteMappingData::Init();
+}
+
+void TestWorld::SupplySample(const std::map<std::string, std::string>& files) {
+    contentFolders_ = {SourcePath("content"), content_.path()};
+    Supply(files);
 }
 
 Lua::State& TestWorld::lua() {

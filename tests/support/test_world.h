@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,13 @@ public:
     /// A template from its JSON text.
     Handle<SceneObject> Template(const std::string& json);
 
+    /// Packs content files, given by path and bytes, into `packaged`, and puts the asset manager and the script
+    /// store into bundle mode on them: `Supply({{"assets/View/Main.json", "..."}, {"scripts/Main.lua", "..."}})`.
+    /// Calls add up, and unload what earlier ones loaded. Throws for content that the packer refuses.
+    void Supply(const std::map<std::string, std::string>& files);
+    /// The same, over the sample game's content.
+    void SupplySample(const std::map<std::string, std::string>& files = {});
+
     /// The script state, which is opened when there is none.
     Lua::State& lua();
     /// Runs Lua; a failed `assert` in it is thrown with its line.
@@ -54,6 +62,8 @@ public:
     std::vector<std::string> log;
 
 private:
+    TempFolder content_;
+    std::vector<std::string> contentFolders_{content_.path()};
     std::vector<std::string> errors_;
     std::unique_ptr<Application> application_;
 };

@@ -6,6 +6,7 @@
 #include "core/pools/active_util.h"
 #include "core/timers/delays.h"
 #include "core/util/date_util.h"
+#include "core/util/file_util.h"
 #include "core/util/random_util.h"
 #include "core/util/scene_util.h"
 #include "core/util/text_util.h"
@@ -62,6 +63,18 @@ void BindUtil(Lua::State& lua) {
         .Function("EndsWithFast", EndsWithFast)
         .Function("StartsWithFast", StartsWithFast)
         .Function("Solution2Equation", Solution2Equation)
+        .Function("CreateDirectory", CreateDirectory)
+        .Function("DeleteDirectory", DeleteDirectory)
+        .Function("CopyDirectory", CopyDirectory)
+        .Function("MoveDirectory", MoveDirectory)
+        .Function("DelEmptyDir", DelEmptyDir)
+        .Function("SizeToMes", SizeToMes)
+        .Function("GetFileContent", GetFileContent)
+        .Function("md5", md5)
+        .Function("md5file", md5file)
+        .Function("md5buff", md5buff)
+        .Function("sha256", sha256)
+        .Function("sha256File", sha256File)
         .Function("WriteLog", [](std::string_view condition) { WriteLog(condition, {}, LogType::Info); })
         .Function("CollectGC", [&lua] { lua.CollectAll(); });
 }

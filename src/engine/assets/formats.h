@@ -31,7 +31,7 @@ struct FileContent {
 };
 
 /// The file formats that assets come in. A JSON file needs no format of its own: with a "kind" it is
-/// an asset of that registered kind, read through its description. Any file can be had as a `TextAsset`.
+/// an asset of that registered kind, read through its description. A file of no format is a `TextAsset`.
 namespace AssetFormats {
 
 /// Throws to refuse the file, and the loader adds the file's path. It destroys a template that it began.

@@ -8,10 +8,20 @@
 class Asset : public Counted {
 public:
     std::string name;
+    /// Whoever still holds an unloaded asset may use it, but caches take it for missing and load it anew.
+    bool unloaded = false;
 };
+
+/// Fixed game data, written as JSON.
+class DataAsset : public Asset {};
 
 /// A file's bytes as they stand.
 class TextAsset final : public Asset {
 public:
     std::string text;
 };
+
+template <class T>
+bool IsLoaded(const Ref<T>& asset) {
+    return asset && !asset->unloaded;
+}

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
@@ -52,6 +53,15 @@ std::string Files::Read(const std::string& path) {
 
 std::optional<std::string> Files::ReadIfExists(const std::string& path) {
     return Exists(path) ? std::optional(Read(path)) : std::nullopt;
+}
+
+std::vector<std::string> Files::List(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) names.push_back(entry.path().lexically_relative(folder));
+    }
+    std::ranges::sort(names);
+    return names;
 }
 
 void Files::Write(const std::string& path, std::string_view content) { Store(path, content, O_TRUNC, false); }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// Whole-file operations. Each throws an error that names the path and the reason. Any thread may call them.
 namespace Files {
@@ -12,6 +13,8 @@ bool Exists(const std::string& path);
 std::string Read(const std::string& path);
 /// None when there is no such file.
 std::optional<std::string> ReadIfExists(const std::string& path);
+/// Every file below a folder, by its path from there, sorted.
+std::vector<std::string> List(const std::string& folder);
 
 // These make the file's folder when it is missing.
 void Write(const std::string& path, std::string_view content);

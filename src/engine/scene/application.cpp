@@ -139,6 +139,11 @@ Event<>& App::paused() { return State().onPause; }
 
 void App::LoadScene(std::string name) { State().nextScene = std::move(name); }
 
+void App::LoadFirstScene(std::string name) {
+    LoadScene(std::move(name));
+    LoadNextScene();
+}
+
 Callback<Action(const std::string&)>& App::sceneSource() { return State().sceneSource; }
 
 const std::string& App::SceneName() { return State().sceneName; }

@@ -62,6 +62,8 @@ Event<>& paused();
 
 /// At the end of this frame, destroys every object that is not kept and builds the scene of that name.
 void LoadScene(std::string name);
+/// The same at once, before the first frame. Throws when the scene cannot be built.
+void LoadFirstScene(std::string name);
 /// Finds a scene by name and gives the step that builds it. It throws when there is no such scene,
 /// and the present one then stays.
 Callback<Action(const std::string&)>& sceneSource();

@@ -1,0 +1,2 @@
+-- Runs before Main.
+require("common/config")

@@ -1,0 +1,2 @@
+-- The design tables. The packer encrypts this file.
+Configs = {}

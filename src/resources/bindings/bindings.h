@@ -1,0 +1,6 @@
+#pragma once
+
+#include "engine/lua/binding.h"
+
+void BindAssetManager(Lua::State& lua);
+void BindMappingData(Lua::State& lua);

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Lua {
+class State;
+}
+
+void RegisterResourcesKinds();
+void BindResources(Lua::State& lua);
