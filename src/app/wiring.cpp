@@ -5,6 +5,7 @@
 #include "core/hooks.h"
 #include "core/module.h"
 #include "core/visuals/render_pipeline.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/module.h"
 #include "engine/scene/application.h"
 #include "resources/manager.h"
@@ -37,6 +38,8 @@ void ConnectFloors() {
 
     CoreHooks& core = Service<CoreHooks>();
     core.loadTemplate = [](const std::string& name) { return Res::Manager::LoadTemplate(name, nullptr, false); };
+    core.loadAudioClip = [](const std::string& name) { return Res::Manager::Load<AudioClip>(name); };
+    core.loadAudioClipAsync = [](std::string name) { return Res::Manager::LoadAsync<AudioClip>(std::move(name)); };
     core.globalReset = GlobalReset;
     core.startUp = StartUp;
 

@@ -1,5 +1,6 @@
 #include "core/module.h"
 
+#include "core/audio/plane_audio.h"
 #include "core/bindings/bindings.h"
 #include "core/game_main.h"
 #include "core/timers/delays.h"
@@ -7,7 +8,7 @@
 #include "core/visuals/visual_components.h"
 
 void RegisterCoreKinds() {
-    RegisterKinds<GameMain, DelayDestorySelf>();
+    RegisterKinds<GameMain, DelayDestorySelf, PlaneAudio>();
     RegisterKinds<MyPipeline, GetWidgetRectWPos, CustomQuadMesh, RealTimeParticle, LightAnimation>();
     RegisterKinds<ShowRenderLayerOrder>();
 }
@@ -16,6 +17,7 @@ void BindCore(Lua::State& lua) {
     BindSharedState(lua);
     BindPools(lua);
     BindVisuals(lua);
+    BindAudioManager(lua);
     BindHelpers(lua);
     BindUtil(lua);
 }

@@ -1,12 +1,23 @@
 #include "engine/module.h"
 
+#include "engine/animation/animation.h"
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/fracture/fracture_manager.h"
 #include "engine/lua/bindings/bindings.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/formats.h"
 #include "engine/scene/scene_object.h"
 
 void RegisterEngineKinds() {
     RegisterKinds<Transform, RectTransform>();
     RegisterRenderKinds();
+    RegisterKinds<Collider, BoxCollider, SphereCollider, CapsuleCollider, CharacterController, Rigidbody>();
+    RegisterKinds<FractureManager>();
+    RegisterKinds<AnimationClip, AnimatorController, Animator, Animation>();
+    RegisterKinds<AudioClip, AudioSource>();
+    RegisterAudioFormats();
     RegisterKinds<TextAsset>();
 }
 
@@ -15,5 +26,8 @@ void BindEngine(Lua::State& lua) {
     Lua::BindApplication(lua);
     Lua::BindScene(lua);
     Lua::BindDrawing(lua);
+    Lua::BindPhysics(lua);
+    Lua::BindAnimation(lua);
+    Lua::BindAudio(lua);
     Lua::BindTweens(lua);
 }

@@ -6,6 +6,7 @@
 void BindSharedState(Lua::State& lua);
 void BindPools(Lua::State& lua);
 void BindVisuals(Lua::State& lua);
+void BindAudioManager(Lua::State& lua);
 void BindHelpers(Lua::State& lua);
 void BindUtil(Lua::State& lua);
 

@@ -4,6 +4,7 @@
 #include "core/bindings/bindings.h"
 #include "core/event_center.h"
 #include "core/game_main.h"
+#include "engine/animation/animator.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ void BindEventCenter(Lua::State& lua) {
         .Variable("OnEmojiClick", &EventCenter::OnEmojiClick)
         .Variable("OnHrefClick", &EventCenter::OnHrefClick)
         .Variable("allmonsterDie", &EventCenter::allmonsterDie)
+        .Variable("OnHallAniStateEnter", &EventCenter::OnHallAniStateEnter)
+        .Variable("OnHallAniStateExit", &EventCenter::OnHallAniStateExit)
         .Variable("OnBeforeCoinCollect", &EventCenter::OnBeforeCoinCollect)
         .Variable("OnSingleCoinCollect", &EventCenter::OnSingleCoinCollect)
         .Variable("OnStopCollectingCoin", &EventCenter::OnStopCollectingCoin)

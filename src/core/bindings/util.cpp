@@ -40,6 +40,7 @@ void BindUtil(Lua::State& lua) {
         .Function("LoadPrefFloat", LoadPrefFloat)
         .Function("LoadPref", LoadPref)
         .Function("DelPref", DelPref)
+        .Function("AnimationPlay", AnimationPlay)
         .Function("DoMove", DoMove)
         .Function("SetActive", SetActive)
         .Function("Utf8ToByte", Utf8ToByte)

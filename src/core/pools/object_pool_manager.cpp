@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "core/audio/audio_manager.h"
 #include "core/game_main.h"
 #include "core/hooks.h"
 #include "core/util/util.h"
@@ -93,6 +94,9 @@ Handle<SceneObject> ObjectPoolManager::CreateObject(Handle<SceneObject> original
     const bool lit = Service<Util::Variables>().openSceneLight;
     for (const Handle<Light> light : copy->GetAllInChildren<Light>()) light->SetEnabled(lit);
     for (const Handle<LightAnimation> animation : copy->GetAllInChildren<LightAnimation>()) animation->SetEnabled(lit);
+    for (const Handle<AudioSource> source : copy->GetAllInChildren<AudioSource>()) {
+        source->SetVolume(AudioManager::soundVolume());
+    }
     return copy;
 }
 

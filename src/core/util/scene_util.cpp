@@ -31,6 +31,10 @@ std::vector<Handle<Transform>> Util::FindChildsRecursion(Handle<Transform> t, st
     return all;
 }
 
+void Util::AnimationPlay(Handle<Animation> ani, std::string_view name, float speed, bool isReserve) {
+    ani->Play(name, isReserve ? ani->Clip(name)->length : 0, isReserve ? -speed : speed);
+}
+
 void Util::DoMove(Handle<Transform> tra, Vec3 pos, Seconds time) { Tweens::Move(tra, pos, time); }
 
 Routine Util::DoScale(Handle<SceneObject> obj, float scale, Seconds time) {

@@ -6,15 +6,27 @@ namespace {
 
 Vec4 Parts(Quat rotation) { return {rotation.x, rotation.y, rotation.z, rotation.w}; }
 
+Vec4 LoadValue(TrackProperty property, const Source& value) {
+    if (property == TrackProperty::Field) return {Read<float>(value), 0, 0, 0};
+    return property == TrackProperty::Rotation ? Parts(Read<Quat>(value)) : Vec4(Read<Vec3>(value), 0);
+}
+
+void LoadField(AnimationTrack& track, std::string_view name) {
+    const size_t dot = name.find('.');
+    if (dot == name.npos) throw Error("a field is named as \"Kind.field\"");
+    track.component = &Kinds::Named(name.substr(0, dot));
+    for (const Kind::Field& field : track.component->fields) {
+        if (field.name == name.substr(dot + 1)) track.field = &field;
+    }
+    if (!track.field || !track.component->isComponent) throw Error("no component has the field \"{}\"", name);
+}
+
 void LoadKeys(AnimationTrack& track, TrackProperty property, const Source& keys) {
-    if (!track.keys.empty()) keys.Fail("a track has only one of position, rotation and scale");
+    if (!track.keys.empty()) keys.Fail("a track has only one of position, rotation, scale and number");
     track.property = property;
     keys.ForEachItem([&](const Source& key) {
         if (key.Count() != 2) key.Fail("a key is [time, value]");
-        const Source value = key.Item(1);
-        track.keys.push_back({Read<float>(key.Item(0)), property == TrackProperty::Rotation
-                                                            ? Parts(Read<Quat>(value))
-                                                            : Vec4(Read<Vec3>(value), 0)});
+        track.keys.push_back({Read<float>(key.Item(0)), LoadValue(property, key.Item(1))});
     });
 }
 
@@ -53,16 +65,24 @@ void Codec<AnimationTrack>::Load(AnimationTrack& track, const Source& source) {
         if (key == "position") return LoadKeys(track, TrackProperty::Position, value);
         if (key == "rotation") return LoadKeys(track, TrackProperty::Rotation, value);
         if (key == "scale") return LoadKeys(track, TrackProperty::Scale, value);
+        if (key == "number") return LoadKeys(track, TrackProperty::Field, value);
+        if (key == "field") return LoadField(track, value.Text());
         value.Fail("a track has no such field");
     });
+    if ((track.property == TrackProperty::Field) != (track.field != nullptr)) {
+        source.Fail("\"field\" and \"number\" go together");
+    }
 }
 
 void AnimationEvent::Describe(Description<AnimationEvent>& d) {
-    d.Field("time", &AnimationEvent::time).Field("method", &AnimationEvent::method);
+    d.Field("time", &AnimationEvent::time)
+        .Field("method", &AnimationEvent::method)
+        .Field("value", &AnimationEvent::value);
 }
 
 void AnimationClip::Describe(Description<AnimationClip>& d) {
     d.Field("name", &AnimationClip::name)
+        .Field("from", &AnimationClip::from_)
         .Field("length", &AnimationClip::length)
         .Field("loop", &AnimationClip::loop)
         .Field("tracks", &AnimationClip::tracks)
@@ -71,6 +91,9 @@ void AnimationClip::Describe(Description<AnimationClip>& d) {
 }
 
 void AnimationClip::Finish() {
+    if (const Ref<AnimationClip> from = std::exchange(from_, nullptr)) {
+        tracks.insert(tracks.begin(), from->tracks.begin(), from->tracks.end());
+    }
     if (length < 0) throw Error("a clip's length cannot be negative");
     std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
 
@@ -83,4 +106,8 @@ void AnimationClip::Finish() {
         end = std::max(end, track.keys.back().time);
     }
     if (length == 0) length = end;
+}
+
+bool AnimationClip::IsNamed(std::string_view wanted) const {
+    return name == wanted || std::string_view(name).substr(name.rfind('/') + 1) == wanted;
 }

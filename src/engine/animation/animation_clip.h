@@ -5,13 +5,14 @@
 
 #include "engine/base/description.h"
 
-enum class TrackProperty { Position, Rotation, Scale };
+enum class TrackProperty { Position, Rotation, Scale, Field };
 
-/// One local property of one transform over time. Outside its keys it holds the nearer one.
+/// One local property of a transform, or one number of a component, over time. Outside its keys it holds the nearer
+/// one.
 struct AnimationTrack {
     struct Key {
         Seconds time = 0;
-        Vec4 value;  ///< x, y, z, and for a rotation w.
+        Vec4 value;  ///< x, y, z, and for a rotation w; for a field, x.
     };
 
     /// There must be a key.
@@ -23,6 +24,9 @@ struct AnimationTrack {
     std::vector<Key> keys;
     /// Each key holds until the next instead of heading for it.
     bool stepped = false;
+    /// For `Field`: a kind of component and a `float` in its description.
+    const Kind* component = nullptr;
+    const Kind::Field* field = nullptr;
 };
 
 /// Part of the way from one value of a property to another. A rotation goes the short way round.
@@ -35,6 +39,16 @@ struct AnimationEvent {
 
     Seconds time = 0;
     std::string method;
+    int value = 0;
+};
+
+/// A component that is also this hears every event of the clips that its object plays, with its value.
+class AnimationEventHandler {
+public:
+    virtual void OnAnimationEvent(const AnimationEvent& event) = 0;
+
+protected:
+    ~AnimationEventHandler() = default;
 };
 
 class AnimationClip final : public Asset {
@@ -44,14 +58,21 @@ public:
     /// Whoever fills a clip by hand calls this last. It orders the events, gives a clip without a
     /// length that of its keys and events, and throws when the clip cannot be played.
     void Finish();
+    /// By its whole name, or by what follows the folders in it.
+    bool IsNamed(std::string_view wanted) const;
 
     Seconds length = 0;
     bool loop = false;
     std::vector<AnimationTrack> tracks;
     std::vector<AnimationEvent> events;
+
+private:
+    Ref<AnimationClip>
+        from_;  ///< While loading: a clip whose tracks are taken over, as a model's are to give it events.
 };
 
-/// {"path": "body/arm", "position": [[time, [x, y, z]], ...]}, or the same with "rotation" or "scale".
+/// {"path": "body/arm", "position": [[time, [x, y, z]], ...]}, or the same with "rotation" or "scale",
+/// or with "field": "Kind.name" and "number": [[time, x], ...].
 template <>
 struct Codec<AnimationTrack> {
     static void Load(AnimationTrack& track, const Source& source);

@@ -9,6 +9,9 @@ void BindValues(State& lua);
 void BindApplication(State& lua);
 void BindScene(State& lua);
 void BindDrawing(State& lua);
+void BindPhysics(State& lua);
+void BindAnimation(State& lua);
+void BindAudio(State& lua);
 void BindTweens(State& lua);
 
 template <>

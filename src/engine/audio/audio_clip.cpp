@@ -1,0 +1,95 @@
+#include "engine/audio/audio_clip.h"
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+#include <array>
+#include <bit>
+#include <memory>
+
+#include "engine/assets/formats.h"
+
+namespace {
+
+/// A quarter of an hour in stereo. A small Ogg file can claim far more.
+constexpr size_t kMaxSamples = size_t{48000} * 2 * 60 * 15;
+
+uint32_t Number(ByteView bytes, size_t offset, size_t size) {
+    if (offset + size > bytes.size()) throw Error("the WAV file is cut short");
+    uint32_t value = 0;
+    for (size_t i = 0; i < size; ++i) value |= static_cast<uint32_t>(bytes[offset + i]) << (8 * i);
+    return value;
+}
+
+ByteView Chunk(ByteView file, std::string_view name) {
+    constexpr size_t kFileHeader = 12, kChunkHeader = 8;
+    for (size_t at = kFileHeader; at + kChunkHeader <= file.size();) {
+        const size_t size = Number(file, at + 4, 4);
+        if (size > file.size() - at - kChunkHeader) throw Error("the WAV file is cut short");
+        if (AsText(file.subspan(at, 4)) == name) return file.subspan(at + kChunkHeader, size);
+        at += kChunkHeader + size + size % 2;
+    }
+    throw Error("the WAV file has no \"{}\" chunk", name);
+}
+
+int16_t ToSample(uint32_t stored, uint32_t bits, bool isFloat) {
+    if (isFloat) return static_cast<int16_t>(ToInt(Clamp(std::bit_cast<float>(stored), -1.0f, 1.0f) * INT16_MAX));
+    return static_cast<int16_t>(bits == 8 ? (stored ^ 0x80) << 8 : stored >> (bits - 16));
+}
+
+template <Ref<AudioClip> (*kDecode)(ByteView)>
+FileContent Decode(const AssetFile& file) {
+    return {{kDecode(file.bytes)}};
+}
+
+}  // namespace
+
+AudioClip::AudioClip(std::vector<int16_t> samples, int channels, int sampleRate)
+    : samples_(std::move(samples)), channels_(channels), sampleRate_(sampleRate) {
+    if (channels != 1 && channels != 2) throw Error("a sound has one or two channels, not {}", channels);
+    if (sampleRate < 1000 || sampleRate > 384000) throw Error("{} samples a second is no usable rate", sampleRate);
+    samples_.resize(samples_.size() / channels * channels);
+    if (samples_.empty()) throw Error("the sound is empty");
+}
+
+Ref<AudioClip> AudioClip::FromWav(ByteView file) {
+    if (file.size() < 12 || !AsText(file).starts_with("RIFF") || AsText(file).substr(8, 4) != "WAVE") {
+        throw Error("this is no WAV file");
+    }
+    constexpr uint32_t kWhole = 1, kFloat = 3, kExtended = 0xFFFE;
+    const ByteView format = Chunk(file, "fmt ");
+    const uint32_t encoding = Number(format, Number(format, 0, 2) == kExtended ? 24 : 0, 2);
+    const uint32_t bits = Number(format, 14, 2);
+    const bool isWhole = encoding == kWhole && bits % 8 == 0 && bits >= 8 && bits <= 32;
+    if (!isWhole && !(encoding == kFloat && bits == 32)) throw Error("only uncompressed WAV files can be read");
+
+    const ByteView data = Chunk(file, "data");
+    const size_t width = bits / 8;
+    std::vector<int16_t> samples(data.size() / width);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = ToSample(Number(data, i * width, width), bits, !isWhole);
+    return MakeRef<AudioClip>(std::move(samples), Number(format, 2, 2), Number(format, 4, 4));
+}
+
+Ref<AudioClip> AudioClip::FromOgg(ByteView file) {
+    int error = 0;
+    const std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)> decoder(
+        stb_vorbis_open_memory(file.data(), ToInt(static_cast<double>(file.size())), &error, nullptr),
+        stb_vorbis_close);
+    if (!decoder) throw Error("this is no Ogg Vorbis file, or a damaged one");
+
+    const stb_vorbis_info info = stb_vorbis_get_info(decoder.get());
+    const int channels = std::min(info.channels, 2);
+    std::vector<int16_t> samples;
+    std::array<int16_t, 4096> block;
+    while (const int frames =
+               stb_vorbis_get_samples_short_interleaved(decoder.get(), channels, block.data(), block.size())) {
+        samples.insert(samples.end(), block.begin(), block.begin() + frames * channels);
+        if (samples.size() > kMaxSamples) throw Error("the sound is too long");
+    }
+    return MakeRef<AudioClip>(std::move(samples), channels, info.sample_rate);
+}
+
+void RegisterAudioFormats() {
+    AssetFormats::Register(".wav", Decode<AudioClip::FromWav>);
+    AssetFormats::Register(".ogg", Decode<AudioClip::FromOgg>);
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "engine/base/random.h"
+#include "engine/render/mesh.h"
+
+/// Cuts a mesh into `count` pieces of about one size, or fewer when it is too small; an unsound one gives
+/// none. Each cut is closed with a flat face, which is exact where its outlines are convex.
+std::vector<MeshData> CutIntoPieces(const MeshData& mesh, int count, RandomSource& random);
