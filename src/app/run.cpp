@@ -6,6 +6,8 @@
 
 #include "app/wiring.h"
 #include "engine/assets/bundle.h"
+#include "engine/input/replay.h"
+#include "engine/input/window_events.h"
 #include "engine/io/files.h"
 #include "engine/render/pipeline.h"
 #include "engine/render/window.h"
@@ -57,6 +59,7 @@ void OpenGraphics(const Options& options) {
 }  // namespace
 
 int Run(const Options& options) {
+    InputReplay replay = options.inputFile.empty() ? InputReplay() : InputReplay(options.inputFile);
     CatchSignals();
     Application application(options.config);
     OpenGraphics(options);
@@ -66,7 +69,10 @@ int Run(const Options& options) {
 
     Pacer pacer;
     while (!App::ExitStatus()) {
-        application.Step(options.fixedStep ? *options.fixedStep : pacer.NextFrame());
+        const double elapsed = options.fixedStep ? *options.fixedStep : pacer.NextFrame();
+        PumpWindowEvents();
+        replay.PostNextFrame();
+        application.Step(elapsed);
         if (interrupted || Time::FrameCount() == options.frames) App::Quit(0);
     }
     if (!options.screenshotFile.empty()) Files::Write(options.screenshotFile, Graphics::Screenshot()->EncodePng());

@@ -9,6 +9,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/formats.h"
 #include "engine/scene/scene_object.h"
+#include "engine/widgets/module.h"
 
 void RegisterEngineKinds() {
     RegisterKinds<Transform, RectTransform>();
@@ -19,6 +20,7 @@ void RegisterEngineKinds() {
     RegisterKinds<AudioClip, AudioSource>();
     RegisterAudioFormats();
     RegisterKinds<TextAsset>();
+    RegisterWidgetKinds();
 }
 
 void BindEngine(Lua::State& lua) {
@@ -30,4 +32,6 @@ void BindEngine(Lua::State& lua) {
     Lua::BindAnimation(lua);
     Lua::BindAudio(lua);
     Lua::BindTweens(lua);
+    Lua::BindInput(lua);
+    Lua::BindWidgets(lua);
 }

@@ -15,6 +15,7 @@ TEST(CommandLine, UnusableArgumentsGiveStatus2AndOneLine) {
         {{"--packaged", folder / "bad"}, "settings.json: parse error at line 1"},
         {{"--packaged", folder / "good", "--set", "version"}, "KEY=VALUE"},
         {{"--packaged", folder / "good", "--set", "layers=x"}, "--set layers: parse error"},
+        {{"--packaged", folder / "good", "--input", folder / "taps.json"}, "taps.json"},
     };
     for (auto [arguments, message] : cases) {
         arguments.insert(arguments.begin(), {BuildPath("bin/vortmark"), "--headless", "--writable", folder / "data"});

@@ -7,9 +7,14 @@
 #include "core/timers/delays.h"
 #include "core/util/date_util.h"
 #include "core/util/file_util.h"
+#include "core/util/listener_util.h"
 #include "core/util/random_util.h"
 #include "core/util/scene_util.h"
 #include "core/util/text_util.h"
+#include "engine/widgets/drop_down.h"
+#include "engine/widgets/scroll_view.h"
+#include "engine/widgets/slider.h"
+#include "engine/widgets/toggle.h"
 
 void BindUtil(Lua::State& lua) {
     using namespace Util;
@@ -33,6 +38,12 @@ void BindUtil(Lua::State& lua) {
         .Function("GetRandomSeed", GetRandomSeed)
         .Function("GetRandom", GetRandom)
         .Function("GetRandomFloat", GetRandomFloat)
+        .Function("BtnAddlistener", BtnAddlistener)
+        .Function("ToggleAddlistener", ToggleAddlistener)
+        .Function("BtnListenerClear", BtnListenerClear)
+        .Function("SliderAddlistener", SliderAddlistener)
+        .Function("ScrollRectAddlistener", ScrollRectAddlistener)
+        .Function("DropDownAddListener", DropDownAddListener)
         .Function("SavePref", SavePref)
         .Function("SavePrefInt", SavePrefInt)
         .Function("LoadPrefInt", LoadPrefInt)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/enum_names.h"
 #include "engine/base/handle.h"
 #include "engine/base/math.h"
 #include "engine/base/ref.h"
@@ -9,6 +10,7 @@ class SceneObject;
 
 /// A touch counts as the left button.
 enum class PointerButton { Left, Right, Middle };
+constexpr auto EnumNames(PointerButton) { return NumberedNames("Left", "Right", "Middle"); }
 
 /// What a widget is told of a pointer. Positions are screen pixels from the bottom left.
 class PointerEvent final : public Counted {
@@ -76,6 +78,15 @@ public:
 
 protected:
     ~DragHandler() = default;
+};
+
+class WheelHandler {
+public:
+    /// Up and right are positive.
+    virtual void OnWheel(Vec2 notches) = 0;
+
+protected:
+    ~WheelHandler() = default;
 };
 
 /// Lets the pointer pass through parts of a widget and of its descendants.

@@ -13,6 +13,8 @@ void BindPhysics(State& lua);
 void BindAnimation(State& lua);
 void BindAudio(State& lua);
 void BindTweens(State& lua);
+void BindInput(State& lua);
+void BindWidgets(State& lua);
 
 template <>
 struct Converter<TweenId> {
