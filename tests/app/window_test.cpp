@@ -8,9 +8,8 @@ class WindowTest : public GameTest {
 protected:
     /// Runs the game for a few frames, under `env` and away from any display of the machine.
     ProgramResult RunGame(std::vector<std::string> launcher, const std::vector<std::string>& options) {
-        Files::Write(packaged / "settings.json", Files::Read(SourcePath("content/settings.json")));
         launcher.insert(launcher.begin(), {"/usr/bin/env", "-u", "DISPLAY", "WAYLAND_DISPLAY=none"});
-        launcher.insert(launcher.end(), {BuildPath("bin/vortmark"), "--packaged", packaged.path(), "--writable",
+        launcher.insert(launcher.end(), {BuildPath("bin/vortmark"), "--packaged", BuildPath("packaged"), "--writable",
                                          writable.path(), "--frames", "3", "--fixed-step", "0.02"});
         launcher.insert(launcher.end(), options.begin(), options.end());
         return RunProgram(launcher);
