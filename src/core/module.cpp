@@ -9,7 +9,7 @@
 
 void RegisterCoreKinds() { RegisterKinds<GameMain, DelayDestorySelf, PlaneAudio>(); }
 void RegisterCoreKinds() {
-    RegisterKinds<GameMain, DelayDestorySelf>();
+    RegisterKinds<GameMain, DelayDestorySelf, PlaneAudio>();
     RegisterKinds<MyPipeline, GetWidgetRectWPos, CustomQuadMesh, RealTimeParticle, LightAnimation>();
     RegisterKinds<ShowRenderLayerOrder>();
 }

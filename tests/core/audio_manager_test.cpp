@@ -4,6 +4,7 @@
 #include "core/game_main.h"
 #include "core/hooks.h"
 #include "core/pools/object_pool_manager.h"
+#include "engine/io/files.h"
 #include "engine/io/preferences.h"
 #include "support/game_test.h"
 
@@ -103,6 +104,21 @@ TEST_F(AudioManagerTest, ScriptsSetVolumesWhichAreStored) {
 
     PlayBgm("A");
     EXPECT_TRUE(Logged("A播放音效异常")) << "there is no GameMain to run the load";
+}
+
+using PackedAudioTest = GameTest;
+
+TEST_F(PackedAudioTest, SoundsAndMusicComeFromBundlesByName) {
+    AddGameMain();
+    const std::string tone = Files::Read(SourcePath("tests/engine/data/tone.ogg"));
+    Supply({{"assets/sound/shot.ogg", tone}, {"assets/music/theme.ogg", tone}});
+    EXPECT_EQ(PlaySound("sound/shot")->clip()->name, "sound/shot");
+    PlayBgm("music/theme");
+    Step(10);
+    EXPECT_TRUE(SceneObject::Find("musicAudio")->Get<AudioSource>()->isPlaying());
+
+    EXPECT_FALSE(PlaySound("sound/missing"));
+    EXPECT_THAT(TakeErrors(), testing::Contains(HasSubstr("sound/missing")));
 }
 
 TEST_F(AudioManagerTest, PlaneAudioFadesTowardItsTarget) {

@@ -60,6 +60,8 @@ void WindowState::Open(const std::string& title, bool visible) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // Without this folder there can be no Wayland, whose library would complain on standard error.
+    if (!std::getenv("XDG_RUNTIME_DIR")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,offscreen");
     if (!visible) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (!started) ThrowNoGraphics(SDL_GetError());

@@ -24,24 +24,17 @@ void BindProperties(ClassBinder<T> binder, BlockOf blockOf) {
 }
 
 void BindAssets(State& lua) {
-    lua.Class<Texture>("Texture")
-        .Getter("name", &Texture::name)
-        .Getter("width", &Texture::width)
-        .Getter("height", &Texture::height);
-    lua.Class<Sprite>("Sprite")
-        .Getter("name", &Sprite::name)
-        .Getter("texture", &Sprite::texture)
-        .Getter("rect", &Sprite::rect);
-    lua.Class<Mesh>("Mesh").Getter("name", &Mesh::name);
-    lua.Class<Shader>("Shader").Getter("name", &Shader::name);
-    lua.Class<Material>("Material")
+    lua.Class<Texture, Asset>("Texture").Getter("width", &Texture::width).Getter("height", &Texture::height);
+    lua.Class<Sprite, Asset>("Sprite").Getter("texture", &Sprite::texture).Getter("rect", &Sprite::rect);
+    lua.Class<Mesh, Asset>("Mesh");
+    lua.Class<Shader, Asset>("Shader");
+    lua.Class<Material, Asset>("Material")
         .Function("New", [](Shader& shader) { return MakeRef<Material>(&shader); })
-        .Getter("name", &Material::name)
         .Getter("shader", &Material::shader)
         .Property("color", &Material::color, &Material::SetMainColor)
         .Property("mainTexture", &Material::mainTexture, &Material::SetMainTexture)
         .Property("renderQueue", &Material::renderQueue, &Material::SetRenderQueue);
-    BindProperties(lua.Class<Material>("Material"), [](Material& self) -> PropertyBlock& { return self; });
+    BindProperties(lua.Class<Material, Asset>("Material"), [](Material& self) -> PropertyBlock& { return self; });
 }
 
 void BindView(State& lua) {

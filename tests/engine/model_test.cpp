@@ -1,0 +1,55 @@
+#include "engine/animation/animation_clip.h"
+#include "support/arm_model.h"
+#include "support/stage.h"
+
+namespace {
+
+using Models = StageTest;
+
+TEST_F(Models, ACopyOfASkinnedModelFollowsItsOwnBones) {
+    camera->transform()->SetPosition({0, 0, 10});
+    camera->transform()->SetEulerAngles({0, 180, 0});
+    camera->ambientLight = kBlack;
+    Show(R"({"rotation": [0, 180, 0], "components": [{"kind": "Light"}]})");
+    for (const FileContent& content : {ArmModel().Decode(), ArmModel().DecodeBinary()}) {
+        const Handle<SceneObject> arm = Instantiate(content.root);
+        EXPECT_THAT(Picture().AtWorld({0, 1.8f, 0}), IsColor(kRed));
+
+        const Ref<AnimationClip> clip = content.assets.back().As<AnimationClip>();
+        EXPECT_EQ(std::tuple(clip->name, clip->length, clip->loop), std::tuple("bend", 1, false));
+        const Vec4 bent = clip->tracks[0].Sample(1);
+        arm->transform()->Find(clip->tracks[0].path)->SetLocalRotation({bent.w, bent.x, bent.y, bent.z});
+        const Picture picture;
+        EXPECT_THAT(picture.AtWorld({0, 1.8f, 0}), IsColor(kBlack));
+        EXPECT_THAT(picture.AtWorld({0.8f, 1, 0}), IsColor(kRed));
+        arm->SetActive(false);
+    }
+}
+
+TEST_F(Models, DamagedOnesAreRefusedAndLeaveNothing) {
+    Step();
+    const size_t objects = Service<HandleTable>().liveCount();
+    const std::pair<std::string, std::string> damages[] = {
+        {R"("count": 12)", R"("count": 4000000000)"},
+        {R"("VEC3", "count": 6)", R"("VEC3", "count": 5)"},
+        {R"("byteOffset": 96)", R"("byteOffset": 300)"},
+        {R"("children": [2])", R"("children": [1])"},
+        {R"("joints": [1, 2])", R"("joints": [1, -2])"},
+        {R"("POSITION": 0)", R"("POSITION": 4)"},
+        {R"("material": 0)", R"("material": 9)"},
+        {R"("sampler": 0)", R"("sampler": 1)"},
+        {R"("arm.bin")", R"("/etc/passwd")"},
+        {R"("scenes")", R"("images": [{"bufferView": 1}], "textures": [{"source": 0}], "scenes")"},
+        {R"({"loop": false})", std::string(100'000, '[') + std::string(100'000, ']')},
+    };
+    for (const auto& [sound, damaged] : damages) {
+        ArmModel model;
+        model.json.replace(model.json.find(sound), sound.size(), damaged);
+        EXPECT_NE(ErrorOf([&] { model.Decode(); }), "") << sound;
+    }
+    for (const size_t missing : {1, 316, 1000}) EXPECT_NE(ErrorOf([&] { ArmModel().DecodeBinary(missing); }), "");
+    Step();
+    EXPECT_EQ(Service<HandleTable>().liveCount(), objects);
+}
+
+}  // namespace
