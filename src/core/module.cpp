@@ -7,7 +7,6 @@
 #include "core/visuals/render_pipeline.h"
 #include "core/visuals/visual_components.h"
 
-void RegisterCoreKinds() { RegisterKinds<GameMain, DelayDestorySelf, PlaneAudio>(); }
 void RegisterCoreKinds() {
     RegisterKinds<GameMain, DelayDestorySelf, PlaneAudio>();
     RegisterKinds<MyPipeline, GetWidgetRectWPos, CustomQuadMesh, RealTimeParticle, LightAnimation>();
@@ -17,8 +16,8 @@ void RegisterCoreKinds() {
 void BindCore(Lua::State& lua) {
     BindSharedState(lua);
     BindPools(lua);
-    BindAudioManager(lua);
     BindVisuals(lua);
+    BindAudioManager(lua);
     BindHelpers(lua);
     BindUtil(lua);
 }

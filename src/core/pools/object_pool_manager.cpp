@@ -91,12 +91,12 @@ Handle<SceneObject> ObjectPoolManager::CreateObject(Handle<SceneObject> original
     Pools& pools = Service<Pools>();
     if (!pools.HasRoot()) pools.poolRoot = SceneObject::New("poolRoot");
     const Handle<SceneObject> copy = Instantiate(original, defaultVec, defaultQt, pools.poolRoot->transform());
-    for (const Handle<AudioSource> source : copy->GetAllInChildren<AudioSource>()) {
-        source->SetVolume(AudioManager::soundVolume());
-    }
     const bool lit = Service<Util::Variables>().openSceneLight;
     for (const Handle<Light> light : copy->GetAllInChildren<Light>()) light->SetEnabled(lit);
     for (const Handle<LightAnimation> animation : copy->GetAllInChildren<LightAnimation>()) animation->SetEnabled(lit);
+    for (const Handle<AudioSource> source : copy->GetAllInChildren<AudioSource>()) {
+        source->SetVolume(AudioManager::soundVolume());
+    }
     return copy;
 }
 
