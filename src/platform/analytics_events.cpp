@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/app_const.h"
+#include "engine/base/error.h"
 #include "engine/base/text.h"
 #include "engine/device/analytics.h"
 #include "engine/device/device.h"

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "engine/base/callback.h"
 #include "engine/scene/scene_object.h"
 
 /// Hears the messages of the Android side. It sets the platform's initialisation flag, and hands

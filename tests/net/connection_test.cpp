@@ -110,7 +110,8 @@ TEST_F(ConnectionTest, TalksOverIPv6) {
 }
 
 TEST_F(ConnectionTest, AFailedConnectRaisesTheErrorEventAndNothingElse) {
-    Script(fmt::format("Connect('127.0.0.1', {})", TcpPeer().port()));
+    const int deadPort = TcpPeer().port();
+    Script(fmt::format("Connect('127.0.0.1', {})", deadPort));
     Await(fmt::format("errors == 1 and lastCode == {}", ECONNREFUSED));
     Script("Connect('', port)");
     Await("errors == 2");

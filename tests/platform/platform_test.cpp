@@ -5,7 +5,6 @@
 #include <csignal>
 
 #include "app/platform_start.h"
-#include "core/game_main.h"
 #include "engine/base/text.h"
 #include "engine/device/analytics.h"
 #include "engine/device/crash_reporter.h"
@@ -231,8 +230,8 @@ TEST_F(PlatformTest, MessagesReachTheScriptsAndLoginDataStaysOutOfTheLog) {
 
 TEST_F(PlatformTest, LaunchAndQuitAreReported) {
     const auto run = [&] {
-        SceneObject::New("ui")->Add<GameMain>();
-        Step();
+        AddGameMain();
+        StartPlatformServices();
         StartPlatformServices();
         Shutdown();
         return TakeEventNames();
