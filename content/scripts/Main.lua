@@ -1,7 +1,11 @@
+local View = require("view")
+require("battle/manager")
+
 local Main = {}
 
 function Main.Start()
     print(("%s %s has started"):format(AppConst.GameName, AppConst.version))
+    View.Show("LobbyView", true)
 end
 
 return Main
