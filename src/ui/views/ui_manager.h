@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/base/callback.h"
 #include "engine/lua/value.h"
 #include "engine/scene/scene_object.h"
 
