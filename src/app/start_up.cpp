@@ -6,6 +6,7 @@
 #include "resources/mapping_data.h"
 #include "script/lua_file_utils.h"
 #include "script/lua_manager.h"
+#include "ui/views/ui_manager.h"
 
 namespace {
 
@@ -31,11 +32,12 @@ Routine StartScripts() {
 
 }  // namespace
 
-Routine StartUp(Handle<GameMain> /*main*/) {
+Routine StartUp(Handle<GameMain> main) {
     co_await EndOfFrame();
     Log::Info("gameStart");
     StartPlatformServices();
     Reset();
     GameMain::FitCamera();
+    UI::UIManager::Init(main->sceneObject());
     co_await StartScripts();
 }

@@ -22,6 +22,8 @@
 #include "resources/module.h"
 #include "script/hooks.h"
 #include "script/module.h"
+#include "ui/module.h"
+#include "ui/views/ui_manager.h"
 
 namespace {
 
@@ -33,6 +35,7 @@ void RegisterAllKinds() {
     RegisterResourcesKinds();
     RegisterBattleKinds();
     RegisterAiKinds();
+    RegisterUiKinds();
 }
 
 void BindAll(Lua::State& lua) {
@@ -44,6 +47,7 @@ void BindAll(Lua::State& lua) {
     BindResources(lua);
     BindBattle(lua);
     BindAi(lua);
+    BindUi(lua);
 }
 
 void ConnectBattle() {
@@ -57,6 +61,7 @@ void ConnectBattle() {
     };
     battle.runAllTrees = [=](bool run) { run ? trees().StartAllBehaviorTree() : trees().StopAllBehaviorTree(false); };
     battle.destroyTrees = [=] { trees().DestoryBehaviorTree(); };
+    battle.hideView = UI::UIManager::Hide;
 }
 
 }  // namespace

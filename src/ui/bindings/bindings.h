@@ -1,0 +1,6 @@
+#pragma once
+
+#include "engine/lua/binding.h"
+
+void BindViews(Lua::State& lua);
+void BindWidgetHelpers(Lua::State& lua);

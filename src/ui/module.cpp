@@ -1,0 +1,19 @@
+#include "ui/module.h"
+
+#include "ui/bindings/bindings.h"
+#include "ui/views/update_mask.h"
+#include "ui/widgets/active_widget_util.h"
+#include "ui/widgets/image_effects.h"
+#include "ui/widgets/my_grid_layout.h"
+#include "ui/widgets/pointer_widgets.h"
+#include "ui/widgets/scroll_rect_select_item.h"
+
+void RegisterUiKinds() {
+    RegisterKinds<UpdateMask, ActiveWidgetUtil, ScrollRectSelectItem, MyGridLayout, UIButton, UICollider, UIDrag>();
+    RegisterKinds<UIImageAltasEffect, WidgetImageExposureMatAnimaFields>();
+}
+
+void BindUi(Lua::State& lua) {
+    BindViews(lua);
+    BindWidgetHelpers(lua);
+}
