@@ -3,6 +3,7 @@
 #include "battle/projectiles/bullet.h"
 #include "battle/skill_manager.h"
 #include "resources/web/down_item.h"
+#include "battle/stage/change_scene.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ void BindRules(Lua::State& lua) {
         .StaticProperty("enabledBT", G::enabledBT, G::SetEnabledBT)
         .StaticProperty("inBattle", G::inBattle, G::SetInBattle)
         .Function("BehaviorTreeClear", G::BehaviorTreeClear);
+    lua.Namespace("Util").Function("ChangeScene", Util::ChangeScene);
 
     using namespace SkillManager;
     lua.Class<Stateless<Skill>>("SkillManager")
