@@ -37,12 +37,16 @@ local function levelUp(chapter)
     end
 end
 
+local function announceBoss(name)
+    AudioManager.PlaySound("audio/alarm")
+    View.Get("BattleView"):WarnOfBoss(name, true)
+    Flow.Sleep(1.8)
+    View.Get("BattleView"):WarnOfBoss(name, false)
+end
+
 local function fightWave(row, ids, places)
-    if row.boss then
-        AudioManager.PlaySound("audio/alarm")
-        View.Get("BattleView"):WarnOfBoss(Configs.monster[ids[1]].name)
-    end
-    Flow.Sleep(row.boss and 2.2 or 0.8)
+    Flow.Sleep(0.8)
+    if row.boss then announceBoss(Configs.monster[ids[1]].name) end
     for i, id in ipairs(ids) do Roles.SpawnMonster(id, places[i], row.HP_coefficient) end
     Flow.Await(EventCenter.allmonsterDie)
 end
