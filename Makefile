@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 OUT := build/$(PRESET)
 SOURCES = $(shell find src tools tests bench -name '*.h' -o -name '*.cpp')
 
-.PHONY: build run test bench format check-format lint configure
+.PHONY: build run test bench reference format check-format lint configure
 
 build: configure
 	cmake --build $(OUT) -j $(JOBS)
@@ -21,6 +21,9 @@ test: configure
 bench: configure
 	cmake --build $(OUT) -j $(JOBS) --target all vortmark-bench
 	$(OUT)/bin/vortmark-bench $(if $(BENCH),--benchmark_filter='$(BENCH)')
+
+reference:
+	VORTMARK_WRITE_REFERENCE=1 $(MAKE) test TESTS=ReferenceTest
 
 format:
 	@clang-format-16 -i $(SOURCES)
