@@ -118,7 +118,8 @@ void PackageRequireDownSize_new(PackType type, SizeCallback resultCallback, bool
     workers = Clamp(workers, 1, std::min(kMostWorkers, count));
     ThreadsMsgPoll::Isntance();
     const int length = (count + workers - 1) / workers;
-    Log::Info("开始异步计算需要下载的 md5 文件大小，启用线程数量：{0}, md5objs.Count():{1}, seg_len : {2}", workers, count, length);
+    Log::Info("开始异步计算需要下载的 md5 文件大小，启用线程数量：{0}, md5objs.Count():{1}, seg_len : {2}", workers,
+              count, length);
 
     const std::shared_ptr<Question> question = OpenQuestion(type, std::move(resultCallback));
     question->segments = (count + length - 1) / length;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/callback.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/text.h"
 #include "resources/update/md5_list.h"

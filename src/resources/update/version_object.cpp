@@ -7,9 +7,9 @@ VersionObject VersionObject::Parse(std::string_view json) {
     using V = VersionObject;
     constexpr std::string_view kName = "the version file";
     constexpr std::pair<std::string_view, std::string V::*> kTexts[] = {
-        {"shopUrl", &V::shopUrl}, {"shopUrlMes", &V::shopUrlMes}, {"apkUrl", &V::apkUrl},
-        {"apkMd5", &V::apkMd5},   {"assetUrl", &V::assetUrl},     {"assetMd5", &V::assetMd5},
-        {"notice", &V::notice},   {"ip", &V::ip},                 {"port", &V::port},
+        {"shopUrl", &V::shopUrl},   {"shopUrlMes", &V::shopUrlMes}, {"apkUrl", &V::apkUrl}, {"apkMd5", &V::apkMd5},
+        {"assetUrl", &V::assetUrl}, {"assetMd5", &V::assetMd5},     {"notice", &V::notice}, {"ip", &V::ip},
+        {"port", &V::port},
     };
     const Json document = Json::Parse(json, kName);
     Resolver noNames;
