@@ -28,6 +28,7 @@ void RegisterBattleKinds() {
 void BindBattle(Lua::State& lua) {
     BindSkills(lua);
     BindBattleData(lua);
+    BindTableRows(lua);
     BindRoles(lua);
     BindProjectiles(lua);
     BindRules(lua);
