@@ -3,4 +3,5 @@
 #include "engine/lua/binding.h"
 
 void BindViews(Lua::State& lua);
+void BindOverlays(Lua::State& lua);
 void BindWidgetHelpers(Lua::State& lua);
