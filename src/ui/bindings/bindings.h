@@ -2,5 +2,6 @@
 
 #include "engine/lua/binding.h"
 
+void BindDamageNumbers(Lua::State& lua);
 void BindViews(Lua::State& lua);
 void BindWidgetHelpers(Lua::State& lua);
