@@ -69,7 +69,9 @@ void BattleView::OnBeforeCoinCollectHandler(double coinCount, double batchId) {
 void BattleView::OnSingleCoinCollectHandler(double batchId) {
     const bool expected = coin_count > 0;
     if (ToInt(batchId) == collect_coin_batchID) {
-        coin_count = expected ? coin_count - 1 : -1;
+        // A coin too many must not keep a batch from ending whose bar is still on its way.
+        const bool ending = coin_count == 0 && IsRunning(playingExpBarRateTween);
+        if (!ending) coin_count = std::max(coin_count, 0) - 1;
         playingExpRate_target = expected ? playingExpRate_target + singleCoinAddExp : RealExpRate();
         if (!expected) Log::Warning("收集金币的数量过多");
         InnerUpdateExpBarByAnima();
@@ -109,8 +111,6 @@ void BattleView::CompleteLevel() {
     ShowExpRate(0);
     ShowLevel(playingLevel_src + 1);
     playingExpRate_target -= 1;
-    // A coin too many that came meanwhile must not keep the batch from ending.
-    coin_count = std::max(coin_count, 0);
     KillLevelTweens();
     InnerUpdateExpBarByAnima();
     playerLevelUpEffect.Restart();
