@@ -20,7 +20,8 @@ std::map<std::string, std::string> ShippedAssets() {
             files[path] = Files::Read(SourcePath("content/" + path));
         }
     };
-    take("", {"Blood.json", "Frag.json", "explodeManager.json", "materials/role.json", "role/roleShowArr.json"});
+    take("", {"Blood.json", "BlockBlood.json", "Frag.json", "explodeManager.json", "materials/role.json",
+              "role/roleShowArr.json"});
     take("blood/", {"bone.json", "blank.png"});
     take("shaders/", {"wounded.json", "blood.json", "bone.json", "warningArea.json", "aimLine.json", "lightning.json",
                       "coin.json"});
@@ -59,7 +60,8 @@ protected:
     static int Marked(const Picture& picture, Vec3 point, float reach = 10) {
         const Vec3 shown = Camera::Main()->WorldToScreenPoint(point);
         const Vec2 middle(FloorToInt(shown.x), FloorToInt(shown.y));
-        return ToInt(4 * reach * reach) - picture.Count({middle.x - reach, middle.y - reach, 2 * reach, 2 * reach}, kFloor);
+        return ToInt(4 * reach * reach) -
+               picture.Count({middle.x - reach, middle.y - reach, 2 * reach, 2 * reach}, kFloor);
     }
 };
 

@@ -58,7 +58,8 @@ TEST_F(Buffs, EachKindLocksAndReleasesAndBossesShrugSomeOff) {
 TEST_F(Buffs, CyclesDealDamageAndRefuseASecondOfTheirKindWhileOn) {
     Script("Attach(enemy1, 10, 'Burning', 3, 1000, 1000); Attach(enemy1, 50, 'Burning', 2, 1000)");
     Advance(0.5);
-    for (const auto& [hp, state] : {std::pair(90, "shown"), {90, ""}, {80, "shown"}, {80, ""}, {70, "shown"}, {70, ""}, {70, ""}}) {
+    for (const auto& [hp, state] :
+         {std::pair(90, "shown"), {90, ""}, {80, "shown"}, {80, ""}, {70, "shown"}, {70, ""}, {70, ""}}) {
         EXPECT_EQ(enemy->battleData->curHp, hp);
         EXPECT_EQ(State(enemy), state);
         Advance(1);
