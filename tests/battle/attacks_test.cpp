@@ -83,7 +83,7 @@ TEST_F(AttacksTest, EveryVolleyThatWasWarnedOfIsThrownAtItsOwnPoints) {
     enemy->preCaculateWarning(rain);
     enemy->Attack(rain);
     enemy->LookAt({10, 0, 12});
-    EXPECT_EQ(Shown("fx_warning"), 6);
+    EXPECT_EQ(Shown("warning"), 6);
 
     std::vector<Vec3> points;
     for (const auto& [volley, list] : enemy->battleData->randomVecsWaves->entries()) {
@@ -96,7 +96,7 @@ TEST_F(AttacksTest, EveryVolleyThatWasWarnedOfIsThrownAtItsOwnPoints) {
     for (size_t i = 0; i < points.size(); ++i) {
         EXPECT_THAT(OnGround(Flying()[i]->dir), IsNear(Normalized(OnGround(points[i] - enemy->Muzzle()->position()))));
     }
-    EXPECT_EQ(Shown("fx_warning"), 0);
+    EXPECT_EQ(Shown("warning"), 0);
 }
 
 TEST_F(AttacksTest, ABombAttackEndsQuietlyWhenItsWavesRunOutAndNoRandomAreaIsThrownAtABoss) {

@@ -119,7 +119,7 @@ TEST_F(BulletTest, OnceCollectedItLeavesItsObjectToTheNextOne) {
     const Ref<Bullet> old = Fire();
     Advance(20);
     Script("old = ScriptPoolManager.scriptList[1]; ScriptPoolManager.CollectScript(old)");
-    EXPECT_EQ(ObjectPoolManager::ParkedCount("fx_trail"), 1);
+    EXPECT_EQ(ObjectPoolManager::ParkedCount("trail"), 1);
 
     const Ref<Bullet> next = Fire();
     ASSERT_EQ(next->sceneObject(), old->sceneObject());

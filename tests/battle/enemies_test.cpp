@@ -84,7 +84,7 @@ TEST_F(EnemiesTest, WithoutBloodACorpseStaysForItsClip) {
     EXPECT_FALSE(roster->HaveEnemy());
     EXPECT_TRUE(enemy->sceneObject()->activeSelf());
     Advance(0.1);
-    EXPECT_FALSE(enemy->sceneObject()->activeSelf());
+    EXPECT_FALSE(enemy);
 }
 
 TEST_F(EnemiesTest, OneThatWasParkedInMidKnockBackComesBackWhole) {
@@ -94,6 +94,7 @@ TEST_F(EnemiesTest, OneThatWasParkedInMidKnockBackComesBackWhole) {
     hero->battleData->hitBackDis = 0.5f;
     for (const char* kind : {"EnemyControl", "MoveEnemyControl"}) {
         const Enemy enemy = AddEnemy({0, 0, 5}, {.kind = kind});
+        enemy->battleData->hitBackDis = 0.5f;
         enemy->OnHit(hero, nullptr, NewSkill());
         lua().globals().Set("enemy", enemy);
         Script(R"(
@@ -134,7 +135,7 @@ TEST_F(EnemiesTest, AHealOutlivesItsEnemyButNotTheBattle) {
     GlobalManager::SetInBattle(false);
     Advance(2);
     EXPECT_EQ(hero->battleData->curHp, 60);
-    EXPECT_FALSE(SceneObject::Find("fx_heal"));
+    EXPECT_FALSE(SceneObject::Find("heal"));
 }
 
 TEST_F(EnemiesTest, TheDoctorsDeathHasItsSceneUntilTheUserHasSeenIt) {

@@ -138,7 +138,7 @@ TEST_F(Interrupted, ByTheEndOfTheBattleNothingIsLeftOrFiredLater) {
     EXPECT_THAT(TakeEvents(), Contains(testing::StartsWith("hit")).Times(1));
     Advance(2);
     EXPECT_THAT(Flying(), IsEmpty());
-    for (const char* name : {"bullet", "fx_trail", "SurroundParent"}) EXPECT_FALSE(SceneObject::Find(name)) << name;
+    for (const char* name : {"bullet", "trail", "SurroundParent"}) EXPECT_FALSE(SceneObject::Find(name)) << name;
     EXPECT_THAT(TakeEvents(), IsEmpty());
 }
 

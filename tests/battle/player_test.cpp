@@ -161,7 +161,7 @@ TEST_F(PlayerTest, TheWeaponComesFromItsRowsAndTheLastShotSoundIsNeverPicked) {
     Advance(5.1);
     EXPECT_THAT(loaded, ElementsAre("bang"));
     EXPECT_EQ(hero->Muzzle()->childList().size(), 1);
-    EXPECT_TRUE(SceneObject::Find("fx_shell"));
+    EXPECT_TRUE(SceneObject::Find("shell"));
 
     enemy->SetVisible(false, true);
     Advance(0.8);
@@ -169,7 +169,7 @@ TEST_F(PlayerTest, TheWeaponComesFromItsRowsAndTheLastShotSoundIsNeverPicked) {
     Advance(0.1);
     EXPECT_THAT(loaded, ElementsAre("bang", "reload"));
     Advance(3);
-    EXPECT_FALSE(SceneObject::Find("fx_shell"));
+    EXPECT_FALSE(SceneObject::Find("shell"));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "battle/records/skill_attributes.h"
 #include "battle/records/skill_data.h"
 #include "support/arena_test.h"
 
@@ -85,6 +86,13 @@ TEST_F(RecordsTest, TheRulesGetTheirArgumentsInOrderAndAreKeptUntilDisposed) {
         assert(not pcall(SkillManager.OnHit, hero, hero))
         CoreBattleManager.OnHit = Record
         SkillManager.OnHit(hero, hero))");
+}
+
+TEST_F(RecordsTest, TheSkillListDrawersCountStopsAtZero) {
+    EXPECT_THAT(SkillListAttribute(3).skillList, IsEmpty());
+    SkillListAttribute::drawer().SetListCount(-5);
+    SkillListAttribute::drawer().SetListCount(2);
+    EXPECT_EQ(SkillListAttribute::drawer().ListCount(), 2);
 }
 
 }  // namespace
