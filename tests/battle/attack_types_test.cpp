@@ -115,12 +115,13 @@ TEST_F(AttackTypes, ACurveTurnsFortyFiveDegreesForEachUnit) {
 
 TEST_F(AttackTypes, AShotAtAChosenRoleEndsWhereThatRoleStood) {
     const Enemy enemy = AddPost({0, 0, 6});
-    Prepare(RandomTargets)->colliderRadius = 1;
-    Script("hero:AttackRandomTarget(skill)");
+    const SkillRef skill = NewSkill(RandomTargets);
+    skill->colliderRadius = 1;
+    hero->AttackRandomTarget(enemy, nullptr, kForward, skill);
     Advance(1);
     EXPECT_THAT(TakeHits(), ElementsAre("hit hero>enemy1"));
 
-    Script("hero:AttackRandomTarget(skill)");
+    hero->AttackRandomTarget(enemy, nullptr, kForward, skill);
     Advance(0.2);
     ASSERT_EQ(Flying().size(), 1);
     enemy->transform()->SetPosition({5, 0, 6});
