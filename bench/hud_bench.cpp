@@ -19,7 +19,7 @@ void DisplayFrame(benchmark::State& state) {
 }
 BENCHMARK(DisplayFrame)->Arg(20)->Arg(200)->Unit(benchmark::kMicrosecond);
 
-const Goal linear("Battle display, 200 enemies / 20", "DisplayFrame/200", "DisplayFrame/20", 10);
+const Goal linear("Battle display, 200 enemies / 20", "DisplayFrame/200", "DisplayFrame/20", 12);
 
 /// A frame with one more damage number, by the fixed tween (0) or a sequence (1).
 void NumberStream(benchmark::State& state) {

@@ -95,6 +95,18 @@ TEST_F(Joystick, EveryWayOutOfADriveEndsItOnce) {
     EXPECT_FALSE(Service<EventCenter>().InitMove);
 }
 
+TEST_F(Joystick, ASceneLoadInTheMiddleOfADriveIsSafe) {
+    Script(R"(EventCenter.endMove:Add(function() assert(hero.battleData) end)
+              FloatDamage.using_new_float_txt = true
+              FloatDamage.instance:Show("hurt", nil, hero, "1"))");
+    Drive();
+    App::sceneSource() = [](const std::string&) { return Action([] {}); };
+    App::LoadScene("empty");
+    Step(3);
+    EXPECT_FALSE(view);
+    EXPECT_EQ(edges, "()");
+}
+
 TEST_F(Joystick, TheKeysDriveToo) {
     user.HoldKey("D");
     user.HoldKey("Up");
