@@ -26,6 +26,8 @@ const std::map<std::string, std::string> kContent = {
     {"assets/fx/flash.json", R"({"name": "flash"})"},
     {"assets/fx/shell.json", R"({"name": "shell"})"},
     {"assets/buffRoot.json", R"({"name": "buffRoot"})"},
+    {"assets/explodeManager.json", R"({"components": [{"kind": "FractureManager"}]})"},
+    {"assets/Blood.json", R"({"kind": "Material", "shader": "Sprite"})"},
     {"assets/role/roleShowArr.json", R"({"children": [{"name": "tip"}]})"},
     {"assets/effect/battle/LineRender.json", R"({"components": [{"kind": "LineRenderer"}]})"},
 };

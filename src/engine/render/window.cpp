@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <link.h>
+#include <sanitizer/lsan_interface.h>
 
 #include "engine/base/error.h"
 #include "engine/render/pipeline.h"
@@ -60,6 +61,10 @@ void WindowState::Open(const std::string& title, bool visible) {
     // The sanitizer cannot see how Mesa's drawing threads take turns.
     setenv("LP_NUM_THREADS", "0", 1);
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+#endif
+#if __has_feature(address_sanitizer)
+    // SDL's look for a message bus leaks inside libdbus when there is none.
+    const __lsan::ScopedDisabler ignoreLeaks;
 #endif
     ScopeExit undo([&] {
         if (!context) Close();
