@@ -36,7 +36,6 @@ void BindRules(Lua::State& lua) {
         .StaticProperty("enabledBT", G::enabledBT, G::SetEnabledBT)
         .StaticProperty("inBattle", G::inBattle, G::SetInBattle)
         .Function("BehaviorTreeClear", G::BehaviorTreeClear);
-    lua.Namespace("Util").Function("ChangeScene", Util::ChangeScene);
 
     using namespace SkillManager;
     lua.Class<Stateless<Skill>>("SkillManager")
