@@ -3,7 +3,6 @@
 #include "battle/projectiles/bullet.h"
 #include "battle/skill_manager.h"
 #include "resources/web/down_item.h"
-#include "battle/stage/change_scene.h"
 
 namespace {
 
