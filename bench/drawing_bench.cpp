@@ -26,6 +26,6 @@ BENCHMARK_CAPTURE(DrawCubes, shared, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(DrawCubes, apart, true)->Unit(benchmark::kMicrosecond);
 
 const Goal together("1,000 copies of one mesh and material / of 1,000 materials", "DrawCubes/shared", "DrawCubes/apart",
-                    0.75);
+                    0.25);
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "engine/device/device.h"
 
 #include <ifaddrs.h>
-#include <net/if.h>
+#include <linux/if.h>
 #include <sys/utsname.h>
 
 #include <algorithm>

@@ -1,14 +1,13 @@
 #include "engine/render/window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+#include <sanitizer/lsan_interface.h>
 
 #include "engine/base/error.h"
 #include "engine/render/pipeline.h"
 #include "engine/scene/application.h"
-
-#if __has_feature(address_sanitizer)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -17,6 +16,19 @@ constexpr int kSmallestSide = 160;
 
 [[noreturn]] void ThrowNoGraphics(std::string_view reason) {
     throw Error("there are no usable graphics (OpenGL ES 3): {}", reason);
+}
+
+/// Mesa keeps a little memory for good, which counts as a leak once its library has been unloaded.
+[[maybe_unused]] void KeepDriverLoaded() {
+    std::vector<std::string> libraries;
+    const auto note = [](dl_phdr_info* library, size_t, void* list) {
+        static_cast<std::vector<std::string>*>(list)->emplace_back(library->dlpi_name);
+        return 0;
+    };
+    dl_iterate_phdr(note, &libraries);
+    for (const std::string& library : libraries) {
+        if (library.ends_with("_dri.so")) dlopen(library.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    }
 }
 
 struct WindowState {
@@ -45,13 +57,14 @@ Vec2 FittedSize() {
 
 void WindowState::Open(const std::string& title, bool visible) {
     if (started) return;
-#if __has_feature(address_sanitizer)
-    // Mesa never frees some of what it allocates as it starts.
-    const __lsan::ScopedDisabler driverLeaks;
-#elif __has_feature(thread_sanitizer)
+#if __has_feature(thread_sanitizer)
     // The sanitizer cannot see how Mesa's drawing threads take turns.
     setenv("LP_NUM_THREADS", "0", 1);
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+#endif
+#if __has_feature(address_sanitizer)
+    // SDL's look for a message bus leaks inside libdbus when there is none.
+    const __lsan::ScopedDisabler ignoreLeaks;
 #endif
     ScopeExit undo([&] {
         if (!context) Close();
@@ -84,6 +97,9 @@ void WindowState::Open(const std::string& title, bool visible) {
     if (window) context = SDL_GL_CreateContext(window);
     if (!context) ThrowNoGraphics(SDL_GetError());
     shown = visible;
+#if __has_feature(address_sanitizer)
+    KeepDriverLoaded();
+#endif
 }
 
 void WindowState::Close() {
