@@ -21,6 +21,7 @@ void RegisterBattleKinds() {
 void BindBattle(Lua::State& lua) {
     BindSkills(lua);
     BindBattleData(lua);
+    BindTableRows(lua);
     BindRoles(lua);
     BindProjectiles(lua);
     BindRules(lua);
