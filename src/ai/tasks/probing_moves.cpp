@@ -193,7 +193,7 @@ private:
         _SetTarget = true;
         const Quat heading = Euler(0, m_Directons[Random::Range(0, static_cast<int>(m_Directons.size()))], 0);
         transform->SetRotation(heading);
-        Log::Info("start rotation:({:.3f}, {:.3f}, {:.3f}, {:.3f})", heading.x, heading.y, heading.z, heading.w);
+        Log::Info("start rotation:({}, {}, {}, {})", heading.x, heading.y, heading.z, heading.w);
     }
 
     TaskStatus OnUpdate() override {
