@@ -17,7 +17,7 @@ function LobbyView:_Start()
     if Util.LoadPrefInt("guided", 0) == 1 then return end
     Util.SavePrefInt("guided", 1)
     local overlay = Res.Manager.LoadTemplate("guide/RectOverlay", self.sceneObject)
-    overlay:Get("RectGuidanceController"):inite(self:Part("start", "Image"))
+    overlay:Get("RectGuidanceController"):inite(self:Part("hole", "Image"))
 end
 
 function LobbyView:_OnDestroy()

@@ -48,7 +48,7 @@ Configs.chapter = rows({
 
 -- type is the time of day; each group is a wave of monster ids; exp is given for each wave.
 Configs.stage = rows({
-    { id = 101, map = { 1 }, type = 0, HP_coefficient = 100, exp = 100, group_1 = { 1, 1, 1 }, group_2 = { 4, 4, 3, 2 } },
+    { id = 101, map = { 1 }, type = 0, HP_coefficient = 100, exp = 100, group_1 = { 1, 1, 1, 1 }, group_2 = { 4, 4, 3, 2 } },
     { id = 102, map = { 2 }, type = 1, HP_coefficient = 130, exp = 140, group_1 = { 5, 5, 4, 3 }, group_2 = { 6, 6, 7, 7 } },
     { id = 103, map = { 3 }, type = 2, HP_coefficient = 170, exp = 220, group_1 = { 8, 8, 2, 4 }, group_2 = { 5, 6, 8, 3, 7 } },
     { id = 104, map = { 4 }, type = 3, HP_coefficient = 100, exp = 0, boss = 1, group_1 = { 9 } },
