@@ -96,7 +96,8 @@ TEST(Replay, OneSeedGivesOneFightBitForBit) {
 class Interrupted : public ArenaTest {
 protected:
     Interrupted()
-        : ArenaTest({{"builtin/scene/main.json", R"({"objects": [{"name": "ui", "components": [{"kind": "GameMain"}]}]})"}}) {
+        : ArenaTest(
+              {{"builtin/scene/main.json", R"({"objects": [{"name": "ui", "components": [{"kind": "GameMain"}]}]})"}}) {
     }
 
     void FightUntil(const std::string& interruption) {
