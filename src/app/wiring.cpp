@@ -8,6 +8,7 @@
 #include "battle/hooks.h"
 #include "battle/module.h"
 #include "battle/projectiles/script_pool_manager.h"
+#include "battle/stage/chapter_data.h"
 #include "core/hooks.h"
 #include "core/module.h"
 #include "core/visuals/render_pipeline.h"
@@ -18,6 +19,7 @@
 #include "net/module.h"
 #include "platform/module.h"
 #include "platform/platform_base.h"
+#include "resources/hooks.h"
 #include "resources/manager.h"
 #include "resources/module.h"
 #include "script/hooks.h"
@@ -57,6 +59,7 @@ void ConnectBattle() {
     };
     battle.runAllTrees = [=](bool run) { run ? trees().StartAllBehaviorTree() : trees().StopAllBehaviorTree(false); };
     battle.destroyTrees = [=] { trees().DestoryBehaviorTree(); };
+    Service<ResourcesHooks>().buildMonsterMap = ChapterDataSplit::GetMonstersData;
 }
 
 }  // namespace

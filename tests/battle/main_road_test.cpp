@@ -185,7 +185,7 @@ TEST_P(Hostile, TheRulesMayTakeAwayWhateverTheyAreHanded) {
     GlobalManager::SetInBattle(false);
     Advance(3);
     EXPECT_THAT(Flying(), IsEmpty());
-    EXPECT_LE(TakeErrors().size(), 3);
+    EXPECT_THAT(TakeErrors(), testing::Each(HasSubstr("a broken rule")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Battle, Hostile,

@@ -10,3 +10,4 @@ void BindRoles(Lua::State& lua);
 void BindProjectiles(Lua::State& lua);
 void BindRules(Lua::State& lua);
 void BindStage(Lua::State& lua);
+void BindStagePieces(Lua::State& lua);

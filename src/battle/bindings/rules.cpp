@@ -2,7 +2,6 @@
 #include "battle/global_manager.h"
 #include "battle/projectiles/bullet.h"
 #include "battle/skill_manager.h"
-#include "battle/stage/change_scene.h"
 
 namespace {
 
@@ -33,7 +32,6 @@ void BindRules(Lua::State& lua) {
         .StaticProperty("enabledBT", G::enabledBT, G::SetEnabledBT)
         .StaticProperty("inBattle", G::inBattle, G::SetInBattle)
         .Function("BehaviorTreeClear", G::BehaviorTreeClear);
-    lua.Namespace("Util").Function("ChangeScene", Util::ChangeScene);
 
     using namespace SkillManager;
     lua.Class<Stateless<Skill>>("SkillManager")
