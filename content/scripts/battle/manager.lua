@@ -96,6 +96,7 @@ function BattleManager.Leave()
     roster:Destroy()
     hero.sceneObject:Destroy()
     Data.playerControl = nil
+    Util.ClearAllPool()
     View.Show("LobbyView", true)
 end
 
