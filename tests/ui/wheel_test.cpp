@@ -96,6 +96,16 @@ TEST_F(WheelTest, TheBorderLimitBringsTheLastItemJustIntoView) {
     EXPECT_NEAR(AngleOf(9), std::asin(300.0f / 500) * kRadToDeg - 60 / kPerimeter * 180, 0.05f);
 }
 
+TEST_F(WheelTest, OnALargerScreenTheSameTurnTakesALongerDrag) {
+    Screen::Resize(1080, 2400);
+    Step();
+    Fill(9);
+    user.Press({540, 1200});
+    user.MoveTo({540 - 288, 1200});
+    EXPECT_NEAR(AngleOf(1), -200 * 240 / kPerimeter, 0.05f);
+    EXPECT_THAT(Picture().At(540, 1250), IsColor(Color::FromRgb(0x2FD4C4)));
+}
+
 TEST_F(WheelTest, WithoutARadiusItStandsStill) {
     wheel->itemTemplate->SetAnchoredPosition({});
     wheel->isConstraintWithBorder = true;
