@@ -3,9 +3,6 @@
 #include "app/platform_start.h"
 #include "engine/base/log.h"
 #include "resources/manager.h"
-#include "resources/mapping_data.h"
-#include "script/lua_file_utils.h"
-#include "script/lua_manager.h"
 #include "ui/views/ui_manager.h"
 
 namespace {
@@ -20,16 +17,6 @@ void Reset() {
     }
 }
 
-Routine StartScripts() {
-    Res::Manager::Init();
-    Res::Manager::CheckUpdatePath();
-    LuaFileUtils::Instance().beZip = true;
-    co_await Res::Manager::ExportLuaBundle(nullptr);
-    Res::Manager::InitAssetBundleInfoManifest();
-    Guarded(ResSpriteMappingData::Init);
-    Lua::LuaManager::Init("");
-}
-
 }  // namespace
 
 Routine StartUp(Handle<GameMain> main) {
@@ -39,5 +26,5 @@ Routine StartUp(Handle<GameMain> main) {
     Reset();
     GameMain::FitCamera();
     UI::UIManager::Init(main->sceneObject());
-    co_await StartScripts();
+    UI::UIManager::Show("DownProgress", false, false, true);
 }

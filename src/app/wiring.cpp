@@ -8,6 +8,7 @@
 #include "battle/hooks.h"
 #include "battle/module.h"
 #include "battle/projectiles/script_pool_manager.h"
+#include "battle/stage/chapter_data.h"
 #include "core/hooks.h"
 #include "core/module.h"
 #include "core/visuals/render_pipeline.h"
@@ -18,10 +19,12 @@
 #include "net/module.h"
 #include "platform/module.h"
 #include "platform/platform_base.h"
+#include "resources/hooks.h"
 #include "resources/manager.h"
 #include "resources/module.h"
 #include "script/hooks.h"
 #include "script/module.h"
+#include "ui/hud/float_damage.h"
 #include "ui/module.h"
 #include "ui/views/ui_manager.h"
 
@@ -53,6 +56,7 @@ void BindAll(Lua::State& lua) {
 void ConnectBattle() {
     const auto trees = BehaviorTreeManager::Instance;
     BattleHooks& battle = Service<BattleHooks>();
+    battle.clearDamageNumbers = [] { FloatDamage::instance()->Clear(); };
     battle.addTree = [=](Handle<SceneObject> enemy, const std::string& aiName, bool start) {
         trees().AddAIBehaviorTree(enemy, aiName, start);
     };
@@ -62,6 +66,7 @@ void ConnectBattle() {
     battle.runAllTrees = [=](bool run) { run ? trees().StartAllBehaviorTree() : trees().StopAllBehaviorTree(false); };
     battle.destroyTrees = [=] { trees().DestoryBehaviorTree(); };
     battle.hideView = UI::UIManager::Hide;
+    Service<ResourcesHooks>().buildMonsterMap = ChapterDataSplit::GetMonstersData;
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 #include "battle/global_manager.h"
 
+#include "battle/battle_util.h"
 #include "battle/hooks.h"
 #include "battle/projectiles/script_pool_manager.h"
+#include "battle/stage/blood_manager.h"
+#include "battle/stage/stage_pieces.h"
+#include "engine/fracture/fracture_manager.h"
 #include "engine/scene/clock.h"
 
 void GlobalManager::SetPause(bool value) {
@@ -23,6 +27,13 @@ void GlobalManager::SetInBattle(bool value) {
     self._inBattle = value;
     if (!value) ++self.battlesEnded_;
     ScriptPoolManager::SetActive(value);
+    EnvirmentManager::SetActive(value);
+    if (value) {
+        if (self.MeshBroken) FractureObject::SetActive(true);
+        return;
+    }
+    BloodManager::Clear();
+    if (const Handle<FractureManager> fracture = FractureManager::instance()) fracture->DestroyFragments();
 }
 
 void GlobalManager::BehaviorTreeClear() { Service<BattleHooks>().destroyTrees(); }

@@ -15,4 +15,5 @@ struct BattleHooks {
     Action destroyTrees;
 
     Callback<void(const std::string& view)> hideView;
+    Action clearDamageNumbers;
 };

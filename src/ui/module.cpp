@@ -6,6 +6,9 @@
 #include "ui/debug/show_log.h"
 #include "ui/guidance/guidance_controllers.h"
 #include "ui/guidance/guidance_event_penetrate.h"
+#include "ui/hud/battle_view.h"
+#include "ui/hud/float_txt_utils.h"
+#include "ui/hud/remote.h"
 #include "ui/rich_text/emoji_text.h"
 #include "ui/rich_text/mul_language_text.h"
 #include "ui/role_state_machine_behaviour.h"
@@ -18,6 +21,7 @@
 #include "ui/widgets/ui_rotate_view.h"
 
 void RegisterUiKinds() {
+    RegisterKinds<Remote, FloatTxtUtils, BattleView>();
     RegisterKinds<UpdateMask, ActiveWidgetUtil, ScrollRectSelectItem, MyGridLayout, UIButton, UICollider, UIDrag>();
     RegisterKinds<UIImageAltasEffect, WidgetImageExposureMatAnimaFields, UIRotateView>();
     RegisterKinds<EmojiText, MulLanguageText, FontData, ShowLog, LogView, DebugData, RoleStateMachineBehaviour>();
@@ -25,6 +29,7 @@ void RegisterUiKinds() {
 }
 
 void BindUi(Lua::State& lua) {
+    BindDamageNumbers(lua);
     BindViews(lua);
     BindOverlays(lua);
     BindWidgetHelpers(lua);

@@ -56,6 +56,7 @@ void BindRoleBase(Lua::State& lua) {
         .Method("GetXZPos", &R::GetXZPos)
         .Method("GetTransform", &R::GetTransform)
         .Method("SetDie", &R::SetDie)
+        .Method("ShowBlood", &R::ShowBlood)
         .Method("SetMove", &R::SetMove)
         .Method("GetHeadPos", &R::GetHeadPos)
         .Method("Clear", &R::Clear)

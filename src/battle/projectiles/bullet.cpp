@@ -138,7 +138,7 @@ void Bullet::Explode(Role spared) {
     const Vec3 position = transform->position();
     const Role shooter = owner;
     const SkillRef fired = skill;
-    if (fired->DOT > 0 && fired->DOTeffect) MakeRef<DOTBullet>()->Init(shooter, fired, position);
+    if (fired->DOT > 0 && fired->DOTeffect) Guarded([&] { MakeRef<DOTBullet>()->Init(shooter, fired, position); });
     if (!shooter) return;
 
     if (shooter->isPlayer()) {

@@ -131,7 +131,8 @@ void ScriptPoolManager::StepScripts() {
     for (int i = scriptList->Count() - 1; i >= 0; --i) {
         if (i >= scriptList->Count()) continue;
         const Ref<ScriptPoolBase> script = scriptList->items[i];
-        Guarded([&] { script->Update(); });
+        // One whose object has been destroyed could only fail, frame after frame.
+        Guarded([&] { script->sceneObject() ? script->Update() : CollectScript(script); });
     }
 }
 

@@ -2,6 +2,7 @@
 #include "battle/roles/role_control_base.h"
 #include "core/pools/object_pool_manager.h"
 #include "core/shared_state.h"
+#include "core/timers/delays.h"
 #include "engine/physics/physics.h"
 #include "engine/render/line_renderer.h"
 #include "engine/tween/tweens.h"
@@ -38,9 +39,10 @@ void RoleControlBase::BulletLineShow(bool show, BattleDataRef data, Handle<Trans
     if (!data) data = battleData;
 
     if (lastSkill->attackType == eAttackType::RectArea) {
-        // Nothing returns this one: its template ends it.
         const SkillRectModel& rect = *lastSkill->rect;
         const Handle<Transform> area = TakeWarningArea(*lastSkill, {rect.width, 1, rect.height}, 1);
+        // Nothing returns this one, so the lifetime that its template carries is started.
+        if (const auto lifetime = area->sceneObject()->Get<DelayDestorySelf>()) lifetime->SetEnabled(true);
         area->SetForward(GetForward());
         area->SetPosition(GetPos() + GetForward() * (area->localScale().z / 2));
     } else if (lastSkill->attackType == eAttackType::RandomArea || lastSkill->attackType == eAttackType::RandomBoom) {

@@ -174,6 +174,8 @@ public:
     int bloodPow() const { return _bloodPow; }
     /// The wound level, capped at a value drawn once for each role. Ignored while blood is not shown.
     void SetBloodPow(int value);
+    /// Deepens the wound, and splashes the ground below the projectile or else below the role.
+    void ShowBlood(int damage, Ref<Bullet> bullet);
 
     /// Without it the role counts as dead.
     BattleDataRef battleData;
@@ -269,6 +271,8 @@ private:
     Routine WaitBuffTime(int milliseconds);
     Handle<Transform> BuffRoot();
     Handle<SceneObject> PutInBuffRoot(Handle<SceneObject> effect);
+
+    void SpillDeathPool();
 
     int _SetDeathActTimer = -1;
 

@@ -50,6 +50,7 @@ void RoleControlBase::OnHit(Role attacker, Ref<Bullet> bullet, SkillRef skill) {
 void RoleControlBase::Die(Role /*attacker*/, SkillRef /*skill*/, Ref<Bullet> /*bullet*/) {
     hasDead = true;
     BulletLineShow(false);
+    SpillDeathPool();
 }
 
 void RoleControlBase::SetDie(bool die) {

@@ -1,25 +1,7 @@
 #include "battle/stage/level_data.h"
 
+#include "battle/stage/stored_lists.h"
 #include "engine/base/log.h"
-
-namespace {
-
-/// A missing list is replaced by an empty one.
-template <class T>
-std::vector<T>& ItemsOf(ListRef<T>& list) {
-    if (!list) list = MakeList<T>();
-    return list->items;
-}
-
-template <class T>
-Ref<T> FirstWith(ListRef<Ref<T>>& list, int T::*field, int value) {
-    for (const Ref<T>& item : ItemsOf(list)) {
-        if ((*item).*field == value) return item;
-    }
-    return nullptr;
-}
-
-}  // namespace
 
 void CreatRoadBlockData::Describe(Description<CreatRoadBlockData>& d) {
     d.Field("roadBlockID", &CreatRoadBlockData::roadBlockID)

@@ -34,6 +34,8 @@ public:
     virtual void OnConditionalAbort() {}
     virtual void OnBehaviorRestart() {}
     virtual void OnBehaviorComplete() {}
+    /// The object goes on with another tree, or with none.
+    virtual void OnUnload() {}
     /// Puts the fields back to what a designer starts from.
     virtual void OnReset() {}
 
@@ -42,6 +44,7 @@ public:
     virtual void OnCollisionExit(const Collision&) {}
     virtual void OnTriggerEnter(Handle<Collider>) {}
     virtual void OnTriggerExit(Handle<Collider>) {}
+    virtual void OnControllerColliderHit(const Collision&) {}
 
     /// Set before `OnAwake`.
     Handle<BehaviorTree> owner;
@@ -96,6 +99,9 @@ public:
 
     AbortType abortType = AbortType::None;
 };
+
+/// The base of the records that say how an editor is to show a task's field.
+struct FieldDrawerAttribute {};
 
 /// A field that refers to another task of the same tree, which a file gives by its name.
 template <class T>
