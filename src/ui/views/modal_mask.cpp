@@ -4,7 +4,6 @@
 #include "script/lua_behaviours.h"
 #include "ui/views/isolate_canvas.h"
 #include "ui/views/ui_manager.h"
-#include "ui/views/update_mask.h"
 
 namespace UI::UIManager {
 
@@ -84,7 +83,8 @@ Routine UpdateMaskNextFrame() {
 }  // namespace
 
 void UpdateMask() {
-    if (!GameMain::instance()->isQuit) GameMain::instance()->StartRoutine(UpdateMaskNextFrame());
+    const Handle<GameMain> host = GameMain::instance();
+    if (host && !host->isQuit) host->StartRoutine(UpdateMaskNextFrame());
 }
 
 void ChangeMaskAlpha(float alpha) {
@@ -94,11 +94,3 @@ void ChangeMaskAlpha(float alpha) {
 void ResetMaskAlpha() { ChangeMaskAlpha(kUsualMaskAlpha); }
 
 }  // namespace UI::UIManager
-
-void UpdateMask::Request() {
-    try {
-        UI::UIManager::UpdateMask();
-    } catch (const Error&) {
-        // A view may outlive the start-up object, and then there is no mask to move.
-    }
-}
