@@ -104,13 +104,12 @@ TEST_F(Buffs, DeathAndTheBattlesEndTakeTheEffectOff) {
 
 TEST_F(Buffs, OddRecordsDoNoHarm) {
     for (const int kind : {-1, 9, 1000000}) {
-        ScriptError(fmt::format(R"(local event = Buff('Sleep', 2, 100)
-                                   event.buffModel.buffType = {}
-                                   enemy1:AttachEventBuff(hero, nil, event, 0, nil)
-                                   enemy1:ActiveBuff(hero, nil, event, 0, false, nil))",
-                                kind));
+        EXPECT_THAT(ScriptError(fmt::format("SkillEvent.New().buffModel.buffType = {}", kind)), HasSubstr("buffType"));
+        const auto event = MakeRef<SkillEvent>();
+        event->buffModel->buffType = static_cast<eBuffType>(kind);
+        enemy->AttachEventBuff(hero, nullptr, event, 5, nullptr);
+        EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("out of range")));
     }
-    TakeErrors();
     EXPECT_EQ(State(enemy), "");
 
     Script("Attach(enemy1, 0, 'Burning', -1, 0); enemy1:AddEffect(nil)");
