@@ -3,8 +3,20 @@
 #include "ai/astar/astar.h"
 #include "ai/probe_grid/find_path_mgr.h"
 #include "ai/tasks/composites.h"
+#include "ai/tasks/shared_types.h"
+#include "ai/tasks/task_kinds.h"
 
 void RegisterAiKinds() {
-    RegisterKinds<AStar, FindPathMgr, SharedAStarPoint, SharedAStarPointList>();
+    RegisterKinds<AStar, FindPathMgr, SharedAStarPoint, SharedAStarPointList, ShareSkillList, SharedIntArr>();
     RegisterKinds<BTSelector, BTSequence, BTParallel, BTRandomSelector>();
+    RegisterDecorators();
+    RegisterConditions();
+    RegisterActions();
+    RegisterGroundMoves();
+    RegisterProbingMoves();
+    RegisterPathMoves();
+    RegisterTurns();
+    RegisterJumps();
+    RegisterCurveMove();
+    RegisterVanishing();
 }

@@ -3,9 +3,7 @@
 #include "app/platform_start.h"
 #include "engine/base/log.h"
 #include "resources/manager.h"
-#include "resources/mapping_data.h"
-#include "script/lua_file_utils.h"
-#include "script/lua_manager.h"
+#include "ui/views/ui_manager.h"
 
 namespace {
 
@@ -19,23 +17,14 @@ void Reset() {
     }
 }
 
-Routine StartScripts() {
-    Res::Manager::Init();
-    Res::Manager::CheckUpdatePath();
-    LuaFileUtils::Instance().beZip = true;
-    co_await Res::Manager::ExportLuaBundle(nullptr);
-    Res::Manager::InitAssetBundleInfoManifest();
-    Guarded(ResSpriteMappingData::Init);
-    Lua::LuaManager::Init("");
-}
-
 }  // namespace
 
-Routine StartUp(Handle<GameMain> /*main*/) {
+Routine StartUp(Handle<GameMain> main) {
     co_await EndOfFrame();
     Log::Info("gameStart");
     StartPlatformServices();
     Reset();
     GameMain::FitCamera();
-    co_await StartScripts();
+    UI::UIManager::Init(main->sceneObject());
+    UI::UIManager::Show("DownProgress", false, false, true);
 }

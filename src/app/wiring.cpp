@@ -24,6 +24,9 @@
 #include "resources/module.h"
 #include "script/hooks.h"
 #include "script/module.h"
+#include "ui/hud/float_damage.h"
+#include "ui/module.h"
+#include "ui/views/ui_manager.h"
 
 namespace {
 
@@ -35,6 +38,7 @@ void RegisterAllKinds() {
     RegisterResourcesKinds();
     RegisterBattleKinds();
     RegisterAiKinds();
+    RegisterUiKinds();
 }
 
 void BindAll(Lua::State& lua) {
@@ -46,11 +50,13 @@ void BindAll(Lua::State& lua) {
     BindResources(lua);
     BindBattle(lua);
     BindAi(lua);
+    BindUi(lua);
 }
 
 void ConnectBattle() {
     const auto trees = BehaviorTreeManager::Instance;
     BattleHooks& battle = Service<BattleHooks>();
+    battle.clearDamageNumbers = [] { FloatDamage::instance()->Clear(); };
     battle.addTree = [=](Handle<SceneObject> enemy, const std::string& aiName, bool start) {
         trees().AddAIBehaviorTree(enemy, aiName, start);
     };
@@ -59,6 +65,7 @@ void ConnectBattle() {
     };
     battle.runAllTrees = [=](bool run) { run ? trees().StartAllBehaviorTree() : trees().StopAllBehaviorTree(false); };
     battle.destroyTrees = [=] { trees().DestoryBehaviorTree(); };
+    battle.hideView = UI::UIManager::Hide;
     Service<ResourcesHooks>().buildMonsterMap = ChapterDataSplit::GetMonstersData;
 }
 

@@ -3,7 +3,6 @@
 #include "core/app_const.h"
 #include "core/game_main.h"
 #include "core/util/file_util.h"
-#include "core/util/util.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
 #include "engine/io/files.h"
@@ -11,6 +10,8 @@
 #include "engine/scene/clock.h"
 #include "resources/allow_list.h"
 #include "resources/manager.h"
+#include "resources/update/local_files.h"
+#include "resources/update/md5_list.h"
 #include "script/lua_file_utils.h"
 
 namespace fs = std::filesystem;
@@ -45,13 +46,13 @@ void Attempt(Work work) {
 }
 
 std::vector<std::string> ScriptBundleNames() {
-    const std::optional<std::string> list = abdown() ? Files::ReadIfExists(md5path() + "md5") : std::nullopt;
-    if (!list) return {"platform/lua32", "platform/lua64", "platform/gamelua32", "platform/gamelua64"};
+    const std::optional<std::string> path = abdown() ? SavedMd5ListPath() : std::nullopt;
+    const std::optional<std::string> list = path ? Files::ReadIfExists(*path) : std::nullopt;
+    if (!list) return {std::begin(Md5List::kDefaultScriptBundles), std::end(Md5List::kDefaultScriptBundles)};
 
     std::vector<std::string> names;
-    const std::string lines = ReplaceAll(*list, "\r\n", "\n");
-    for (const std::string_view line : Split(lines, '\n')) {
-        if (line.ends_with(":lua:")) names.emplace_back(line.substr(0, line.find(':')));
+    for (const std::string_view line : Md5List::Lines(*list)) {
+        if (line.ends_with(":lua:")) Md5List::RequireSafeName(names.emplace_back(line.substr(0, line.find(':'))));
     }
     return names;
 }
@@ -134,7 +135,7 @@ void InitAssetBundleInfoManifest() {
 
 Routine ExportLuaBundle(Action fun) {
     for (const std::string& name : ScriptBundleNames()) {
-        if (!name.ends_with(Util::SystemIs64() ? "64" : "32")) continue;
+        if (!Md5List::FitsProcess(name)) continue;
         Log::Info("加载lua:{}", name);
         LuaFileUtils::Instance().AddSearchBundle(GetTexts(name));
     }

@@ -35,7 +35,7 @@ void AStar::OnDisable() {
 }
 
 void AStar::LateUpdate() {
-    if (isFinishFind) SetEnabled(false);
+    if (isFinishFind && Time::FrameCount() > finishFrame_) SetEnabled(false);
 }
 
 Routine AStar::AStarUpdate() {
@@ -81,6 +81,7 @@ bool AStar::BuildPath() {
 
 void AStar::Finish(AStarPath result) {
     isFinishFind = true;
+    finishFrame_ = Time::FrameCount();
     sreachTime = 0;
     AStarManager::Instance()->SendAStarPosToBTree(sceneObject(), std::move(result));
 }

@@ -18,7 +18,7 @@ public:
 private:
     void OnEnable() override;
     void OnDisable() override;
-    /// After the trees' tick, so that a task sees the finished search while the component is still on.
+    /// A search ends after the trees' tick. The component stays on through the next one, so that a task sees that.
     void LateUpdate() override;
 
     Routine AStarUpdate();
@@ -35,5 +35,6 @@ private:
     AStarCell* targetPoint = nullptr;
     std::vector<Handle<SceneObject>> listObj;
     Seconds sreachTime = 0;
+    int finishFrame_ = 0;
     RoutineHandle search_;
 };

@@ -2,6 +2,7 @@
 #include "battle/global_manager.h"
 #include "battle/projectiles/bullet.h"
 #include "battle/skill_manager.h"
+#include "resources/web/down_item.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ void BindRules(Lua::State& lua) {
         .Constructor<>()
         .Variable("selectChapter", &G::selectChapter)
         .Variable("TeaAppid", &G::TeaAppid)
+        .Variable("renewal", &Web::Variables::renewal)
+        .Variable("downMaxNum", &Web::Variables::downMaxNum)
         .Variable("MeshBroken", &G::MeshBroken)
         .Variable("BloodShow", &G::BloodShow)
         .StaticGetter("DeviceType", [] { return G::DeviceType; })

@@ -71,7 +71,8 @@ Ref<RunningTree> BehaviorTree::Tree() {
 void BehaviorTree::SetExternalBehavior(Ref<TreeAsset> asset) {
     DisableBehavior(false);
     asset_ = std::move(asset);
-    tree_ = nullptr;
+    if (const Ref<RunningTree> old = std::exchange(tree_, nullptr))
+        old->Tell(false, [](Task& task) { task.OnUnload(); });
     state_ = State::Stopped;
     if (isActiveAndEnabled()) OnEnable();
 }
@@ -139,6 +140,10 @@ void BehaviorTree::OnTriggerEnter(Handle<Collider> other) {
 
 void BehaviorTree::OnTriggerExit(Handle<Collider> other) {
     TellRunningTasks([&](Task& task) { task.OnTriggerExit(other); });
+}
+
+void BehaviorTree::OnControllerColliderHit(const Collision& hit) {
+    TellRunningTasks([&](Task& task) { task.OnControllerColliderHit(hit); });
 }
 
 void RegisterBehaviorKinds() {

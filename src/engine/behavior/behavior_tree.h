@@ -1,10 +1,11 @@
 #pragma once
 
 #include "engine/behavior/tree_asset.h"
+#include "engine/physics/character_controller.h"
 
 /// Runs a behaviour tree on its object. The trees that run are ticked once a frame, in the order in
 /// which they were started, by the object "Behavior Manager"; destroying that stops them all.
-class BehaviorTree final : public Component {
+class BehaviorTree final : public Component, public ControllerHitHandler {
 public:
     static constexpr std::string_view kHostName = "Behavior Manager";
 
@@ -33,6 +34,7 @@ public:
     void OnCollisionExit(const Collision& collision) override;
     void OnTriggerEnter(Handle<Collider> other) override;
     void OnTriggerExit(Handle<Collider> other) override;
+    void OnControllerColliderHit(const Collision& hit) override;
 
     std::string treeName;
     int group = 0;

@@ -1,0 +1,15 @@
+local PauseView = require("view").Class("PauseView")
+
+function PauseView:_Init()
+    GlobalManager.pause = true
+    self:OnClick("box/leave", BattleManager.Leave)
+    self:OnClick("box/resume", function()
+        GlobalManager.pause = false
+        self:Close()
+    end)
+    for path, volume in pairs({ ["box/music"] = "bgmVolume", ["box/sound"] = "soundVolume" }) do
+        local slider = self:Part(path, "Slider")
+        slider.value = AudioManager[volume]
+        slider.onValueChanged:Add(function(value) AudioManager[volume] = value end)
+    end
+end

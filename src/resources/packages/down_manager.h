@@ -1,0 +1,105 @@
+#pragma once
+
+#include "engine/base/callback.h"
+#include "engine/base/enum_names.h"
+#include "engine/scene/routine.h"
+#include "resources/update/version_object.h"
+
+/// A record belongs to a request when the request has every bit of the record's type.
+enum class PackType {
+    none = 1,
+    need = 2,
+    first = 4,
+    chapter = 8,
+    font = 16,
+    other1 = 32,
+    other2 = 64,
+    other3 = 128,
+    firstnone = 5,
+    all = 15,
+};
+constexpr auto EnumNames(PackType) {
+    return std::to_array<EnumName>({{"none", 1},
+                                    {"need", 2},
+                                    {"first", 4},
+                                    {"chapter", 8},
+                                    {"font", 16},
+                                    {"other1", 32},
+                                    {"other2", 64},
+                                    {"other3", 128},
+                                    {"firstnone", 5},
+                                    {"all", 15}});
+}
+void IsFlagSet(PackType);
+
+/// The member's name, or the number where there is none.
+inline std::string TextOf(PackType type) {
+    return NameOf(type).empty() ? std::to_string(static_cast<int>(type)) : std::string(NameOf(type));
+}
+
+namespace Res {
+
+/// One file of a package.
+struct Md5Obj {
+    bool BelongsTo(PackType request) const { return (static_cast<int>(type) & ~static_cast<int>(request)) == 0; }
+    /// Its place below the micro-resource folder. Throws for a name that leads out of it.
+    std::string Path() const;
+    bool operator==(const Md5Obj&) const = default;
+
+    std::string name;
+    std::string md5;
+    int length = 0;
+    PackType type = PackType::none;
+};
+
+/// A size question that is waiting for `SyncCalMd5SizeCo`.
+struct Md5RequireInfo {
+    PackType packType = PackType::need;
+    Callback<void(int)> resultCallback;
+    bool async = false;
+};
+
+}  // namespace Res
+
+/// Optional downloads after the start-up, by package or by chapter, and the question of how many bytes they lack.
+/// Records that are found complete leave the list, so that later questions examine fewer files.
+namespace Res::DownManager {
+
+/// `Service<Res::DownManager::Variables>()`. Main thread only: the workers have copies.
+struct Variables {
+    std::optional<Md5RequireInfo> _Md5RequireInfo;
+    std::optional<VersionObject> versionObj;
+    std::vector<Md5Obj> md5objs;
+    /// A question brings it into 1 to 5, and down to the number of records.
+    int CalDownSize_Thread_Count = 2;
+};
+
+using SizeCallback = Callback<void(int)>;
+/// The progress from 0 to 1, and the bytes that were missing at the start.
+using ProgressCallback = Callback<void(float, int)>;
+
+/// Empties the records.
+void Init();
+/// In bundle mode, once the version file has been read.
+bool CanDownload();
+
+/// With `async` the files are examined on worker threads, and the answer comes in a later frame.
+void PackageRequireDownSize_new(PackType type, SizeCallback resultCallback, bool async);
+/// Answers before it returns.
+void SyncCalMd5Size(PackType type, const SizeCallback& resultCallback, bool async);
+/// Answers `_Md5RequireInfo`, one record a frame.
+Routine SyncCalMd5SizeCo();
+int ChapterRequireDownSize(int chapter);
+/// The chapter's bundle and all that it depends on.
+std::vector<std::string> ChapterBundles(int chapter);
+
+/// Ends in `resultAction`, which must be given; or in `resChangeAction` when the server's files are no longer those
+/// of the records. `timeOut` is the longest stall, in milliseconds.
+void DownPackage(PackType type, ProgressCallback processAction, Callback<void(bool)> resultAction,
+                 Action resChangeAction, bool ignoreOtherAssets, int timeOut);
+void DownChapterPackage(int chapter, ProgressCallback processAction, Callback<void(bool)> resultAction,
+                        Action resChangeAction, int timeOut);
+/// Stops the running download, which reports false.
+void Clear();
+
+}  // namespace Res::DownManager

@@ -1,0 +1,69 @@
+#include "resources/update/local_files.h"
+
+#include <chrono>
+#include <filesystem>
+
+#include "core/util/file_util.h"
+#include "engine/base/log.h"
+#include "engine/io/files.h"
+#include "resources/manager.h"
+#include "resources/web/requests.h"
+#include "script/lua_manager.h"
+
+namespace Res::Manager {
+
+void ClearAllAbBundle() {
+    try {
+        Util::DeleteDirectory(AssetBundleSavePath());
+        Log::Info("清空所有资源{}", AssetBundleSavePath());
+    } catch (const std::exception& error) {
+        Log::Info("清空出错");
+        Log::Info(error.what());
+    }
+}
+
+std::string LocalMd5ListPath() { return ABPath() + "md5/md5"; }
+
+std::optional<std::string> SavedMd5ListPath() {
+    return AssetBundleSavePath().empty() ? std::nullopt : std::optional(md5path() + "md5");
+}
+
+Routine CopyMD5() {
+    constexpr int kTimeout = 300'000;
+    const std::string target = LocalMd5ListPath();
+    if (Files::Exists(target) && std::filesystem::file_size(target) > 0) co_return;
+
+    const std::string source = WwwStreamingAssetsPath(true) + "md5/md5";
+    Log::Info("复制MD5文件的路径： {}", source);
+    const Ref<HttpRequest> request = co_await Util::Down(FileUrl(source), kTimeout, false);
+    if (!Util::DownOk(request)) Log::Error(Web::ErrorText(*request));
+    const std::string_view list = Util::DownOk(request) ? request->text() : "";
+    Log::Info("复制MD5文件的大小： {}", list.size());
+    Files::Replace(target, list);
+}
+
+}  // namespace Res::Manager
+
+namespace {
+
+/// Loading an asset that is not there would log an error.
+bool HasText(const std::string& name) {
+    using namespace Res;
+    if (!Manager::abdown()) return Bundle::BuiltIn().Find(KindOf<TextAsset>(), "text/" + name).has_value();
+    const std::string bundle = BundleNameFor(Manager::GetBundleName(name), BundleNameVariant::text);
+    return Files::Exists(Manager::GetBundleFullPath(bundle));
+}
+
+}  // namespace
+
+void Util::LoadCodePatches() {
+    using namespace std::chrono;
+    for (const std::string name : {"patches/main", "patches/firstpass"}) {
+        const Ref<TextAsset> patch = HasText(name) ? Res::Manager::Load<TextAsset>(name) : nullptr;
+        if (!patch) continue;
+        Log::Info("loading the code patch {}", name);
+        const steady_clock::time_point start = steady_clock::now();
+        Lua::LuaManager::instance()->lua().Run(patch->text, name);
+        Log::Info("{} took {} ms", name, duration_cast<milliseconds>(steady_clock::now() - start).count());
+    }
+}

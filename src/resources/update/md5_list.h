@@ -1,0 +1,40 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// The md5 list: a line "name:check value:size:" for each bundle, with "lua:" behind it for a script bundle.
+namespace Md5List {
+
+struct Entry {
+    std::string name;
+    std::string checkValue;
+    int size = 0;
+    /// A bundle has changed when any character of its line has.
+    std::string line;
+};
+
+/// Whole lines by their names.
+using LinesByName = std::map<std::string, std::string, std::less<>>;
+
+/// The script bundles of every build, in the order of their registration.
+constexpr std::string_view kDefaultScriptBundles[] = {"platform/lua32", "platform/lua64", "platform/gamelua32",
+                                                      "platform/gamelua64"};
+
+/// The bundles that this process needs, in order; of two lines with one name the later counts. Throws for a list
+/// that cannot be trusted: one that is empty, or has an unsafe name, a size that is no decimal number, or a
+/// bundle of scripts or code patches without a check value.
+std::vector<Entry> Parse(std::string_view text);
+/// For a list that is only compared with. It refuses nothing.
+LinesByName Index(std::string_view text);
+/// The lines that are not empty. They point into `text`.
+std::vector<std::string_view> Lines(std::string_view text);
+
+/// Whether a script bundle of that name is for a process of this width.
+bool FitsProcess(std::string_view name);
+/// Throws unless the name stays inside whatever folder it is put behind.
+void RequireSafeName(std::string_view name);
+
+}  // namespace Md5List

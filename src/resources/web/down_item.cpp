@@ -1,0 +1,102 @@
+#include "resources/web/down_item.h"
+
+#include "engine/base/log.h"
+#include "engine/base/text.h"
+#include "engine/io/files.h"
+#include "engine/io/jobs.h"
+#include "engine/io/zip.h"
+#include "resources/web/requests.h"
+
+namespace Web {
+
+namespace {
+
+constexpr Seconds kWaitAfterFailure = 1;
+constexpr int kUnauthorized = 401;
+constexpr int kRangeNotSatisfiable = 416;
+
+}  // namespace
+
+DownItem::DownItem(std::string url, std::string savePath, int size, std::string_view checkMd5orSha256)
+    : DownFile(std::move(savePath), size, checkMd5orSha256, Service<Variables>().renewal), url(std::move(url)) {}
+
+Routine DownItem::Start() {
+    IsChange = false;
+    Clear();
+    stop = false;
+    try {
+        if (!Ok) Init();
+        if (!Ok) co_await Transfer();
+    } catch (const std::exception& error) {
+        LogException(error);
+    }
+    const bool failed = !Ok && !stop;
+    Clear();
+    if (failed) co_await RealDelay(kWaitAfterFailure);
+}
+
+void DownItem::Clear() {
+    stop = true;
+    if (!www) return;
+    www->Abort();
+    Poll();
+    www = nullptr;
+}
+
+void DownItem::Poll() {
+    if (www) haveDownSize = ToInt(static_cast<double>(www->fileSize()));
+}
+
+Routine DownItem::Transfer() {
+    const Ref<HttpRequest> request = www = Send();
+    do {
+        co_await NextFrame();
+        if (stop) co_return;
+    } while (!request->isDone());
+    Poll();
+
+    if (request->responseCode() >= kUnauthorized) Log::Error("{}该资源下载错误", url);
+    if (request->isNetworkError()) Log::Warning("{}: {}", url, request->error());
+    if (!Verify(*request)) co_return;
+    if (!checkMd5.empty()) {
+        if (isArchive()) co_await Unpack();
+        ClearConfig();
+    }
+    Ok = true;
+}
+
+Ref<HttpRequest> DownItem::Send() {
+    const bool asItIs = std::exchange(first, false) || Contains(url, "?");
+    // With a check value, a whole file that answers a range is found out by its digest.
+    HttpFile file{.path = savePath, .resumeFrom = downStartIndex, .restartOnWholeAnswer = checkMd5.empty()};
+    if (!checkMd5.empty()) file.hash = hashKind();
+    return HttpRequest::Send({.url = asItIs ? url : Uncached(url), .file = std::move(file)});
+}
+
+bool DownItem::Verify(const HttpRequest& request) {
+    // The digest is of what this request wrote, which is not the file if another has written to it too.
+    if (request.succeeded() && LengthOnDisk() != request.fileSize()) return false;
+    if (checkMd5.empty() ? request.succeeded() : request.digest() == checkMd5) return true;
+
+    if (request.succeeded()) {
+        const char* verdict = hashKind() == HashKind::Sha256 ? "sha256不对:" : ":md5不对：";
+        Log::Info("{}{}{} nowmd5:{}", url, verdict, checkMd5, request.digest());
+        IsChange = true;
+    }
+    if (IsChange || request.responseCode() == kRangeNotSatisfiable) Files::Delete(savePath);
+    return false;
+}
+
+Routine DownItem::Unpack() {
+    co_await WaitFor(Job::Start([archive = savePath, target = folder()] {
+        try {
+            Zip::Extract(AsBytes(Files::Read(archive)), target, "");
+        } catch (const std::exception&) {
+            // Or the next attempt would find it complete.
+            Files::Delete(archive);
+            throw;
+        }
+    }));
+}
+
+}  // namespace Web

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/io/http.h"
+#include "engine/scene/routine.h"
+#include "resources/web/down_file.h"
+
+namespace Web {
+
+/// What the scripts set through `GlobalManager`: `Service<Web::Variables>()`.
+struct Variables {
+    /// How many transfers of a batch are in flight at once.
+    int downMaxNum = 10;
+    /// Whether partial files are resumed. An item copies it when it is made.
+    bool renewal = true;
+};
+
+/// The download of one file. Making it examines the disk, so `Ok` tells at once whether there is anything to fetch.
+/// Between attempts it holds no request and no open file.
+class DownItem final : public Counted, public DownFile {
+public:
+    DownItem(std::string url, std::string savePath, int size, std::string_view checkMd5orSha256);
+
+    /// One attempt, whose outcome is `Ok`. It never throws, and one that fails takes a second longer.
+    /// A verified ".zip" is unpacked beside itself.
+    Routine Start();
+    /// Ends the running attempt without a verdict. The file is closed when this returns.
+    void Clear();
+    /// Brings `haveDownSize` up to date with the running transfer.
+    void Poll();
+
+    std::string url;
+    /// The last attempt brought a whole file, but another than the check value names.
+    bool IsChange = false;
+
+private:
+    Routine Transfer();
+    Ref<HttpRequest> Send();
+    /// Deletes a file that no later attempt could mend.
+    bool Verify(const HttpRequest& request);
+    Routine Unpack();
+
+    bool stop = false;
+    Ref<HttpRequest> www;
+    bool first = true;
+};
+
+using DownList = std::vector<Ref<DownItem>>;
+
+/// The sum of a field or method over a list.
+template <class Amount>
+int64_t SumOf(const DownList& list, Amount amount) {
+    int64_t sum = 0;
+    for (const Ref<DownItem>& item : list) sum += std::invoke(amount, *item);
+    return sum;
+}
+
+/// `part` of `whole`; of nothing, 0.
+inline float ShareOf(int64_t part, int64_t whole) {
+    return whole > 0 ? static_cast<float>(part) / static_cast<float>(whole) : 0;
+}
+
+}  // namespace Web
