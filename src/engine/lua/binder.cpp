@@ -31,17 +31,6 @@ int CallMember(lua_State* thread) {
     });
 }
 
-/// Calls a support function on what `pushArguments` pushes, and leaves one result.
-template <class PushArguments>
-void CallSupport(Machine& machine, const char* name, PushArguments pushArguments) {
-    const Stack stack = machine.mainStack();
-    const int handler = stack.Top() + 1;
-    detail::BeginCall(stack);
-    machine.PushSupport(stack, name);
-    pushArguments(stack);
-    detail::FinishCall(stack, handler, stack.Top() - handler - 1, 1);
-}
-
 const ClassInfo* FindClass(const Machine& machine, const detail::ClassRequest& request) {
     if (request.type) {
         const auto found = machine.boundClasses.find(*request.type);
