@@ -9,7 +9,8 @@ namespace Lua {
 
 namespace {
 
-const Member& ChooseOverload(const Member& first, Stack stack) {
+/// Kept out of line, so that a member with one form does not pay for its frame.
+[[gnu::noinline]] const Member& ChooseOverload(const Member& first, Stack stack) {
     for (const Member* member = &first; member; member = member->nextOverload) {
         if (member->Accepts(stack)) return *member;
     }

@@ -101,8 +101,8 @@ int RaiseError(lua_State* thread);
 
 /// Runs `work`, which returns a number of results, as the body of a C function: what it throws
 /// becomes a Lua error headed by `name`.
-template <class Work>
-int Protect(lua_State* thread, std::string_view name, Work&& work) {
+template <class Name, class Work>
+int Protect(lua_State* thread, const Name& name, Work&& work) {
     try {
         return work();
     } catch (const std::exception& error) {
