@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 OUT := build/$(PRESET)
 SOURCES = $(shell find src tools tests bench -name '*.h' -o -name '*.cpp')
 
-.PHONY: build run test bench reference format check-format lint configure
+.PHONY: build run test test-threads bench reference format check-format lint configure
 
 build: configure
 	cmake --build $(OUT) -j $(JOBS)
@@ -16,6 +16,11 @@ run: build
 test: configure
 	cmake --build $(OUT) -j $(JOBS) --target all vortmark-tests
 	ctest --test-dir $(OUT) -j $(JOBS) --output-on-failure --timeout 300 --no-tests=error $(if $(TESTS),-R '$(TESTS)')
+
+# The tests that use threads, under the thread sanitizer. It builds little beyond `make test`.
+test-threads: configure
+	cmake --build $(OUT) -j $(JOBS) --target vortmark-thread-tests
+	$(OUT)/bin/vortmark-thread-tests --gtest_brief=1
 
 # BENCH=pattern runs only the benchmarks whose names match.
 bench: configure
