@@ -18,9 +18,10 @@ test: configure
 	ctest --test-dir $(OUT) -j $(JOBS) --output-on-failure --timeout 300 --no-tests=error $(if $(TESTS),-R '$(TESTS)')
 
 # The tests that use threads, under the thread sanitizer. It builds little beyond `make test`.
+# Without TZ the C library reloads the time zone at every call, under a lock that the sanitizer cannot see.
 test-threads: configure
 	cmake --build $(OUT) -j $(JOBS) --target vortmark-thread-tests
-	$(OUT)/bin/vortmark-thread-tests --gtest_brief=1
+	TZ=UTC $(OUT)/bin/vortmark-thread-tests --gtest_brief=1
 
 # BENCH=pattern runs only the benchmarks whose names match.
 bench: configure

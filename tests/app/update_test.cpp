@@ -223,7 +223,7 @@ TEST_F(UpdateTest, AListThatCannotBeTrustedIsRefused) {
         EXPECT_EQ(TakeErrors().size(), 1u);
     };
     for (const char* line : {"../a:0:1:", "a/../../b:0:1:", "/tmp/a:0:1:", "..\\a:0:1:", "a:0:big:", "a:0:-1:",
-                             "a:0:2147483648:", "more64::1:lua:", "platform/lua64::1:"}) {
+                             "a:0:2147483648:", "more64::1:lua:", "platform/lua64::1:", "patches_main.tex::1:"}) {
         SCOPED_TRACE(line);
         PublishList(sound + line);
         expectRefusal();

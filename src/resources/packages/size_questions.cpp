@@ -1,4 +1,5 @@
 #include <atomic>
+#include <map>
 
 #include "core/thread_messages.h"
 #include "engine/base/log.h"

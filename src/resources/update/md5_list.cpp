@@ -13,13 +13,17 @@ namespace {
 constexpr size_t kLeastFields = 4;
 constexpr std::string_view kScriptMark = ":lua:";
 
+bool HoldsCode(std::string_view line, std::string_view name) {
+    return Contains(line, kScriptMark) || std::ranges::count(kDefaultScriptBundles, name) > 0 ||
+           name.starts_with("patches_");
+}
+
 Entry ReadEntry(std::string_view line, const std::vector<std::string_view>& fields) {
     const std::string_view name = fields[0];
     RequireSafeName(name);
     const int64_t size = ParseInteger(fields[2]).value_or(-1);
     if (size < 0 || size > INT32_MAX) throw Error("the size of {} is no decimal number of 32 bits", name);
-    const bool isScript = Contains(line, kScriptMark) || std::ranges::count(kDefaultScriptBundles, name) > 0;
-    if (isScript && fields[1].empty()) throw Error("the script bundle {} has no check value", name);
+    if (HoldsCode(line, name) && fields[1].empty()) throw Error("the script bundle {} has no check value", name);
     return {std::string(name), std::string(fields[1]), static_cast<int>(size), std::string(line)};
 }
 

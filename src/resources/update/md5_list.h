@@ -25,7 +25,7 @@ constexpr std::string_view kDefaultScriptBundles[] = {"platform/lua32", "platfor
 
 /// The bundles that this process needs, in order; of two lines with one name the later counts. Throws for a list
 /// that cannot be trusted: one that is empty, or has an unsafe name, a size that is no decimal number, or a
-/// script bundle without a check value.
+/// bundle of scripts or code patches without a check value.
 std::vector<Entry> Parse(std::string_view text);
 /// For a list that is only compared with. It refuses nothing.
 LinesByName Index(std::string_view text);
