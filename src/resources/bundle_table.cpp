@@ -54,7 +54,9 @@ std::vector<std::string> BundleTable::WithDependencies(const std::string& name) 
     return names;
 }
 
-std::vector<std::string> ChapterBundles(int chapter) { return BundleTable::WithDependencies(ChapterBundleName(chapter)); }
+std::vector<std::string> ChapterBundles(int chapter) {
+    return BundleTable::WithDependencies(ChapterBundleName(chapter));
+}
 
 Ref<BundleManifest> Manifest() {
     Ref<BundleManifest>& manifest = Table().manifest;
