@@ -35,8 +35,8 @@ public:
         RandomSource random;
         const SkillRef skill = arena_.NewSkill();
         for (int i = 0; i < count_; ++i) {
-            arena_.hero->transform()->SetPosition(OnGround(Start(random) - arena_.hero->Muzzle()->position() +
-                                                           arena_.hero->GetPos()));
+            arena_.hero->transform()->SetPosition(
+                OnGround(Start(random) - arena_.hero->Muzzle()->position() + arena_.hero->GetPos()));
             BulletManager::Create<Bullet>({skill->effect, arena_.hero, skill, kRight}, kZero);
         }
         arena_.hero->transform()->SetPosition({0, 0, 14.4f});

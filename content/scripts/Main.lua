@@ -5,6 +5,7 @@ local Main = {}
 
 function Main.Start()
     print(("%s %s has started"):format(AppConst.GameName, AppConst.version))
+    FloatDamage.using_new_float_txt = true
     View.Show("LobbyView", true)
 end
 

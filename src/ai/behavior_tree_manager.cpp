@@ -66,23 +66,25 @@ void BehaviorTreeManager::StopAllBehaviorTree(bool clean) {
 
 void BehaviorTreeManager::DestoryBehaviorTree() {
     StopAllBehaviorTree(true);
-    target_enable_value.clear();
-    for (const Handle<BehaviorTree> tree : std::exchange(enabled_wrap_queue, {})) SetBtEnable(tree, false);
+    for (const BTWrap& request : std::exchange(enabled_wrap_queue, {})) SetBtEnable(request.bt, false);
     if (const Handle<SceneObject> host = SceneObject::Find(BehaviorTree::kHostName)) host->Destroy();
     if (start_all_bt_Timer != -1) TimerMgr<>::Inst().RemoveTimerById(std::exchange(start_all_bt_Timer, -1));
 }
 
 void BehaviorTreeManager::SetBtEnable(Handle<BehaviorTree> bt, bool value) {
     if (!bt) return;
-    const bool waiting = target_enable_value.contains(bt);
-    if (value && !waiting) enabled_wrap_queue.push_back(bt);
-    if (value || waiting) target_enable_value[bt] = value;
+    const auto waiting = std::ranges::find(enabled_wrap_queue, bt, &BTWrap::bt);
+    if (waiting != enabled_wrap_queue.end()) {
+        waiting->target_enable_value = value;
+    } else if (value) {
+        enabled_wrap_queue.push_back({bt});
+    }
     if (!value) bt->SetEnabled(false);
 }
 
 void BehaviorTreeManager::OnUpdateTimer() {
     if (enabled_wrap_queue.empty()) return;
-    const Handle<BehaviorTree> tree = enabled_wrap_queue.front();
-    enabled_wrap_queue.pop_front();
-    if (target_enable_value.extract(tree).mapped() && tree) tree->SetEnabled(true);
+    const BTWrap request = enabled_wrap_queue.front();
+    enabled_wrap_queue.erase(enabled_wrap_queue.begin());
+    if (request.bt && request.target_enable_value) request.bt->SetEnabled(true);
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <deque>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/behavior/behavior_tree.h"
@@ -31,12 +29,17 @@ public:
     void SetBtEnable(Handle<BehaviorTree> bt, bool value);
 
 private:
+    /// A request to start a tree, which a later request may have taken back.
+    struct BTWrap {
+        Handle<BehaviorTree> bt;
+        bool target_enable_value = true;
+    };
+
     void SetupUpdateTimer();
     void OnUpdateTimer();
 
     std::vector<Handle<BehaviorTree>> btList;
-    std::deque<Handle<BehaviorTree>> enabled_wrap_queue;
-    /// For each tree in the queue, whether it is still to be started.
-    std::unordered_map<Handle<BehaviorTree>, bool> target_enable_value;
+    /// Each tree at most once. It keeps its memory, so steady play allocates nothing.
+    std::vector<BTWrap> enabled_wrap_queue;
     int start_all_bt_Timer = -1;
 };

@@ -7,10 +7,12 @@
 #include "core/audio/audio_manager.h"
 #include "core/pools/object_pool_manager.h"
 #include "script/script_object_base.h"
+#include "ui/hud/float_damage.h"
 
 void GlobalReset() {
     SkillEffectManager::Clear();
     ScriptPoolManager::Clear();
+    FloatDamage::instance()->Clear();
     ObjectPoolManager::Clear();
     AudioManager::Clear();
     SkillManager::Clear();

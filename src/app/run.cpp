@@ -13,6 +13,7 @@
 #include "engine/render/pipeline.h"
 #include "engine/render/window.h"
 #include "engine/scene/clock.h"
+#include "engine/scene/frame_rate.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ public:
 
 private:
     using Wall = std::chrono::steady_clock;
-    static constexpr std::chrono::nanoseconds kFrame{1'000'000'000 / 60};
+    static constexpr std::chrono::nanoseconds kFrame{1'000'000'000 / kTargetFrameRate};
 
     Wall::time_point due_ = Wall::now();
     Wall::time_point last_ = due_ - kFrame;

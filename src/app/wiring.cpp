@@ -24,6 +24,7 @@
 #include "resources/module.h"
 #include "script/hooks.h"
 #include "script/module.h"
+#include "ui/hud/float_damage.h"
 #include "ui/module.h"
 #include "ui/views/ui_manager.h"
 
@@ -55,6 +56,7 @@ void BindAll(Lua::State& lua) {
 void ConnectBattle() {
     const auto trees = BehaviorTreeManager::Instance;
     BattleHooks& battle = Service<BattleHooks>();
+    battle.clearDamageNumbers = [] { FloatDamage::instance()->Clear(); };
     battle.addTree = [=](Handle<SceneObject> enemy, const std::string& aiName, bool start) {
         trees().AddAIBehaviorTree(enemy, aiName, start);
     };

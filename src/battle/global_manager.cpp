@@ -1,8 +1,8 @@
 #include "battle/global_manager.h"
 
+#include "battle/battle_util.h"
 #include "battle/hooks.h"
 #include "battle/projectiles/script_pool_manager.h"
-#include "battle/battle_util.h"
 #include "battle/stage/blood_manager.h"
 #include "battle/stage/stage_pieces.h"
 #include "engine/fracture/fracture_manager.h"

@@ -42,7 +42,8 @@ std::string Call(const std::string& name, const Member& member, bool hasObject) 
 
 std::string Field(const std::string& name, const Member& getter, const Members& siblings) {
     const bool writable = std::ranges::any_of(siblings, [&](const Member* other) {
-        return other->name == getter.name && (other->role == Lua::Role::Setter || other->role == Lua::Role::StaticSetter);
+        return other->name == getter.name &&
+               (other->role == Lua::Role::Setter || other->role == Lua::Role::StaticSetter);
     });
     return fmt::format("    {}: {}{}\n", name, fmt::join(getter.Results(), ", "), writable ? "" : ", read-only");
 }

@@ -5,8 +5,8 @@
 #include "battle/roles/shape_attack.h"
 #include "core/pools/object_pool_manager.h"
 #include "engine/animation/animator.h"
-#include "engine/base/text.h"
 #include "engine/render/line_renderer.h"
+#include "engine/scene/templates.h"
 #include "support/arena_test.h"
 
 namespace {
@@ -58,8 +58,11 @@ protected:
 
 TEST_F(AttackTypes, EachThatAnEnemyCanUseWarnsThenHitsOnceAndIsClearedAway) {
     AddPost({0, 0, 6});
-    for (const auto& [type, layer] : {std::pair(Line, "OtherBullet"), {Curve, "OtherBullet"}, {Parabola, "OtherBulletThrow"},
-                                      {RandomArea, "OtherBulletThrow"}, {RandomBoom, "OtherBullet"}}) {
+    for (const auto& [type, layer] : {std::pair(Line, "OtherBullet"),
+                                      {Curve, "OtherBullet"},
+                                      {Parabola, "OtherBulletThrow"},
+                                      {RandomArea, "OtherBulletThrow"},
+                                      {RandomBoom, "OtherBullet"}}) {
         SCOPED_TRACE(NameOf(type));
         Prepare(type, layer);
         Script(R"(skill.showLineTime, skill.colliderRadius = 400, 0.3
@@ -112,12 +115,13 @@ TEST_F(AttackTypes, ACurveTurnsFortyFiveDegreesForEachUnit) {
 
 TEST_F(AttackTypes, AShotAtAChosenRoleEndsWhereThatRoleStood) {
     const Enemy enemy = AddPost({0, 0, 6});
-    Prepare(RandomTargets)->colliderRadius = 1;
-    Script("hero:AttackRandomTarget(skill)");
+    const SkillRef skill = NewSkill(RandomTargets);
+    skill->colliderRadius = 1;
+    hero->AttackRandomTarget(enemy, nullptr, kForward, skill);
     Advance(1);
     EXPECT_THAT(TakeHits(), ElementsAre("hit hero>enemy1"));
 
-    Script("hero:AttackRandomTarget(skill)");
+    hero->AttackRandomTarget(enemy, nullptr, kForward, skill);
     Advance(0.2);
     ASSERT_EQ(Flying().size(), 1);
     enemy->transform()->SetPosition({5, 0, 6});
@@ -178,9 +182,9 @@ TEST_F(AttackTypes, ShapesReachWhatTheyShould) {
     wide->sector->angle = 120;
     const auto toward = [](float yaw) { return Euler(0, yaw, 0) * kForward; };
     const std::tuple<SkillRef, Vec3, bool> cases[] = {
-        {rect, {-2, 9, 0}, true},   {rect, {2, 0, 6}, true},       {rect, {0, 0, -0.1f}, false},
+        {rect, {-2, 9, 0}, true},    {rect, {2, 0, 6}, true},       {rect, {0, 0, -0.1f}, false},
         {rect, {2.1f, 0, 3}, false}, {narrow, toward(-59), true},   {narrow, toward(61), false},
-        {narrow, {0, 0, 5}, true},  {narrow, {0, 0, 5.1f}, false}, {wide, toward(85), true},
+        {narrow, {0, 0, 5}, true},   {narrow, {0, 0, 5.1f}, false}, {wide, toward(85), true},
         {wide, kRight, false},
     };
     ShapeAttack shape;
@@ -241,8 +245,8 @@ TEST_F(AttackTypes, AnEnemysBladesHitTheHeroAndShieldsStopShots) {
     EXPECT_THAT(TakeHits(), ElementsAre("hit enemy1>hero"));
     Script("enemy1:Clear()");
 
-    Prepare(eAttackType::SurroundDefense)->effect =
-        Template(R"({"name": "shield", "components": [{"kind": "SphereCollider", "center": [0, 1.5, 0], "radius": 1.4}]})");
+    Prepare(eAttackType::SurroundDefense)->effect = Template(
+        R"({"name": "shield", "components": [{"kind": "SphereCollider", "center": [0, 1.5, 0], "radius": 1.4}]})");
     Orbit("hero", "attachSurroundDefense");
     Advance(2);
     Script("enemy1:LookAt(hero:GetPos()); enemy1:Attack(nil)");
@@ -258,7 +262,8 @@ TEST_F(AttackTypes, LightningBendsAsOftenAsItsDetailAsksUpToALimit) {
             local bolt = ScriptPoolManager.GenLightningScript()
             bolt:Init(Vec3(5, 0, 0), Vec3(1, 0, 0))
             bolt.detail, bolt.yOffset = {}, 2
-            return bolt)", detail));
+            return bolt)",
+                                                                  detail));
         Step();
         const std::vector<Vec3>& line = bolt->sceneObject()->Get<LineRenderer>()->positions;
         ASSERT_EQ(line.size(), points);
@@ -267,6 +272,13 @@ TEST_F(AttackTypes, LightningBendsAsOftenAsItsDetailAsksUpToALimit) {
         Advance(0.16);
         EXPECT_THAT(Unparked(), IsEmpty());
     }
+}
+
+TEST_F(AttackTypes, AStandingLightningLineJoinsItsTwoObjects) {
+    const Handle<SceneObject> arc = Instantiate(Template(R"({"children": [{"name": "tip", "position": [3, 0, 0]}],
+        "components": [{"kind": "LineRenderer"}, {"kind": "LightningTest", "EndPostion": "/tip"}]})"));
+    Step();
+    EXPECT_THAT(arc->Get<LineRenderer>()->positions, ElementsAre(kZero, testing::_, Vec3(3, 0.1f, 0)));
 }
 
 TEST_F(AttackTypes, AnEffectIsNotRepeatedAtNearlyTheSamePlaceAndTime) {
@@ -330,8 +342,10 @@ TEST_F(AttackTypes, NothingOutlastsTheBattleEvenWhenAHitEndsIt) {
     AddPost({0, 0, 12});
     AddPost({-2.83f, 0, 2.83f});
     const Handle<SceneObject> embers = Template(R"({"name": "embers"})");
-    for (const auto& [type, layer] : {std::pair(Line, "OtherBullet"), {Parabola, "OtherBulletThrow"},
-                                      {RandomArea, "OtherBulletThrow"}, {RandomBoom, "OtherBullet"}}) {
+    for (const auto& [type, layer] : {std::pair(Line, "OtherBullet"),
+                                      {Parabola, "OtherBulletThrow"},
+                                      {RandomArea, "OtherBulletThrow"},
+                                      {RandomBoom, "OtherBullet"}}) {
         Prepare(type, layer)->DOTeffect = embers;
         Script(R"(skill.random.amout, skill.randomBomb.amout, skill.randomBomb.effectTime, skill.DOT = 3, 3, 9000, 9
                   skill.randomBomb.damageTime = 2000

@@ -128,7 +128,8 @@ TEST_F(AttacksTest, AnEnemysLinesFollowEachAngleThroughItsBouncesAndTurnRed) {
 
     std::vector<Vec3> ends;
     const auto lines = enemy->sceneObject()->GetAllInChildren<LineRenderer>();
-    for (const Handle<LineRenderer> line : lines) ends.push_back(line->transform()->TransformPoint(line->positions.at(1)));
+    for (const Handle<LineRenderer> line : lines)
+        ends.push_back(line->transform()->TransformPoint(line->positions.at(1)));
     const auto at = [](float x, float z) { return IsNear(Vec3(x, 1.5f, z), 1e-3f); };
     EXPECT_THAT(ends, ElementsAre(at(0, 5.6f), at(0, 14.9f), at(-9.9f, 11.4f), at(9.9f, 11.4f)));
     Advance(0.78);

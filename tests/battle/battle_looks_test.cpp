@@ -20,7 +20,8 @@ std::map<std::string, std::string> ShippedAssets() {
             files[path] = Files::Read(SourcePath("content/" + path));
         }
     };
-    take("", {"Blood.json", "Frag.json", "explodeManager.json", "materials/role.json", "role/roleShowArr.json"});
+    take("", {"Blood.json", "BlockBlood.json", "Frag.json", "explodeManager.json", "materials/role.json",
+              "role/roleShowArr.json"});
     take("blood/", {"bone.json", "blank.png"});
     take("shaders/", {"wounded.json", "blood.json", "bone.json", "warningArea.json", "aimLine.json", "lightning.json",
                       "coin.json"});
@@ -59,7 +60,8 @@ protected:
     static int Marked(const Picture& picture, Vec3 point, float reach = 10) {
         const Vec3 shown = Camera::Main()->WorldToScreenPoint(point);
         const Vec2 middle(FloorToInt(shown.x), FloorToInt(shown.y));
-        return ToInt(4 * reach * reach) - picture.Count({middle.x - reach, middle.y - reach, 2 * reach, 2 * reach}, kFloor);
+        return ToInt(4 * reach * reach) -
+               picture.Count({middle.x - reach, middle.y - reach, 2 * reach, 2 * reach}, kFloor);
     }
 };
 
@@ -91,10 +93,12 @@ TEST_F(BattleLooks, ProjectilesLightningAndPickupsAreDrawn) {
     for (int pair = 0; pair < 3; ++pair) hero->attachSurroundBullet(hero->battleData);
     hero->isCanDeadAttackFlag = true;
     const SkillRef lob = Visible(NewSkill(eAttackType::Parabola, "MyBulletThrow"));
-    for (int shot = 0; shot < 7; ++shot) {
+    for (int shot = 0; shot < 5; ++shot) {
         hero->CreateBullteViaAttackType(enemy, nullptr, enemy->GetPos(), lob);
         Advance(0.1);
     }
+    hero->CreateLineBullet(enemy, nullptr, -kForward, Visible(NewSkill()));
+    Advance(0.2);
     Script("ScriptPoolManager.GenLightningScript():Init(Vec3(4, 1, 9), Vec3(4, 1, 3))");
     Res::Manager::LoadTemplate("effect/battle/fx_shizi")->transform()->SetPosition({-3, 0, -8});
     const Handle<SceneObject> coin = Res::Manager::LoadTemplate("effect/battle/coin");
@@ -106,7 +110,7 @@ TEST_F(BattleLooks, ProjectilesLightningAndPickupsAreDrawn) {
 
     const Picture picture;
     EXPECT_GT(Marked(picture, Flying().at(2)->transform->position()), 300);
-    EXPECT_GT(Marked(picture, {4, 1, 3.2f}), 100);
+    EXPECT_GT(Marked(picture, {4, 1, 3.5f}, 30), 300);
     EXPECT_GT(Marked(picture, {-3, 0.3f, -8}), 100);
     EXPECT_GT(Marked(picture, {0, 0.35f, -8}), 50);
     EXPECT_EQ(Marked(picture, {3, 0.35f, -8}), 0);

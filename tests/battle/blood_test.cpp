@@ -12,7 +12,9 @@ protected:
 
     static int64_t Splats() { return Service<BloodManager>().meshIndex(); }
     static const MeshData& FirstMesh() { return SceneObject::Find("blood")->Get<MeshRenderer>()->mesh->data(); }
-    static Vec3 Middle(int quad) { return (FirstMesh().vertices[4 * quad] + FirstMesh().vertices[4 * quad + 3]) / 2.0f; }
+    static Vec3 Middle(int quad) {
+        return (FirstMesh().vertices[4 * quad] + FirstMesh().vertices[4 * quad + 3]) / 2.0f;
+    }
 
     /// It renames them to find the next.
     static int CountMeshes() {

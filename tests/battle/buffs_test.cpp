@@ -58,7 +58,8 @@ TEST_F(Buffs, EachKindLocksAndReleasesAndBossesShrugSomeOff) {
 TEST_F(Buffs, CyclesDealDamageAndRefuseASecondOfTheirKindWhileOn) {
     Script("Attach(enemy1, 10, 'Burning', 3, 1000, 1000); Attach(enemy1, 50, 'Burning', 2, 1000)");
     Advance(0.5);
-    for (const auto& [hp, state] : {std::pair(90, "shown"), {90, ""}, {80, "shown"}, {80, ""}, {70, "shown"}, {70, ""}, {70, ""}}) {
+    for (const auto& [hp, state] :
+         {std::pair(90, "shown"), {90, ""}, {80, "shown"}, {80, ""}, {70, "shown"}, {70, ""}, {70, ""}}) {
         EXPECT_EQ(enemy->battleData->curHp, hp);
         EXPECT_EQ(State(enemy), state);
         Advance(1);
@@ -103,13 +104,12 @@ TEST_F(Buffs, DeathAndTheBattlesEndTakeTheEffectOff) {
 
 TEST_F(Buffs, OddRecordsDoNoHarm) {
     for (const int kind : {-1, 9, 1000000}) {
-        ScriptError(fmt::format(R"(local event = Buff('Sleep', 2, 100)
-                                   event.buffModel.buffType = {}
-                                   enemy1:AttachEventBuff(hero, nil, event, 0, nil)
-                                   enemy1:ActiveBuff(hero, nil, event, 0, false, nil))",
-                                kind));
+        EXPECT_THAT(ScriptError(fmt::format("SkillEvent.New().buffModel.buffType = {}", kind)), HasSubstr("buffType"));
+        const auto event = MakeRef<SkillEvent>();
+        event->buffModel->buffType = static_cast<eBuffType>(kind);
+        enemy->AttachEventBuff(hero, nullptr, event, 5, nullptr);
+        EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("out of range")));
     }
-    TakeErrors();
     EXPECT_EQ(State(enemy), "");
 
     Script("Attach(enemy1, 0, 'Burning', -1, 0); enemy1:AddEffect(nil)");

@@ -69,7 +69,8 @@ TEST_F(EnemiesTest, BossHitPointsCountClonesButNoMissingSkillAndNoCircle) {
     roster->waitCloneCount = 0;
     EXPECT_EQ(roster->GetAllBossBaseHp(), 1300);
     Kill(clone);
-    EXPECT_THAT(TakeEvents(), ElementsAre("hit hero>enemy1", "dead enemy1", "hit hero>enemy2", "dead enemy2", "cleared"));
+    EXPECT_THAT(TakeEvents(),
+                ElementsAre("hit hero>enemy1", "dead enemy1", "hit hero>enemy2", "dead enemy2", "cleared"));
     EXPECT_EQ(roster->GetAllBossBaseHp(), 0);
 }
 

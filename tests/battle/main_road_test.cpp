@@ -96,7 +96,8 @@ TEST(Replay, OneSeedGivesOneFightBitForBit) {
 class Interrupted : public ArenaTest {
 protected:
     Interrupted()
-        : ArenaTest({{"builtin/scene/main.json", R"({"objects": [{"name": "ui", "components": [{"kind": "GameMain"}]}]})"}}) {
+        : ArenaTest(
+              {{"builtin/scene/main.json", R"({"objects": [{"name": "ui", "components": [{"kind": "GameMain"}]}]})"}}) {
     }
 
     void FightUntil(const std::string& interruption) {
@@ -184,7 +185,7 @@ TEST_P(Hostile, TheRulesMayTakeAwayWhateverTheyAreHanded) {
     GlobalManager::SetInBattle(false);
     Advance(3);
     EXPECT_THAT(Flying(), IsEmpty());
-    EXPECT_LE(TakeErrors().size(), 3);
+    EXPECT_THAT(TakeErrors(), testing::Each(HasSubstr("a broken rule")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Battle, Hostile,

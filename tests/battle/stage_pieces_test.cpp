@@ -95,7 +95,8 @@ TEST_F(StagePieces, NamedCollidersRaiseTheirEvents) {
     const std::pair<const char*, const char*> cases[] = {
         {"NPC", "npcTalk"},
         {"GodEventBox", "triggerEventBox GodEventBox true, triggerEventBox GodEventBox false"},
-        {"experienceRoleBox", "triggerRoleEventBox experienceRoleBox true, triggerRoleEventBox experienceRoleBox false"},
+        {"experienceRoleBox",
+         "triggerRoleEventBox experienceRoleBox true, triggerRoleEventBox experienceRoleBox false"},
         {"gateopen 1", ""},
         {"GateOpen", "numbers, intoNextStage -1, OnStageInitPlayerInfo"},
     };
@@ -125,19 +126,12 @@ TEST_F(StagePieces, ATrapKeepsItsFirstListeners) {
     EXPECT_EQ(Script<std::string>("return table.concat(Log, ', ')"), "out hero, in hero, out hero");
 }
 
-TEST_F(StagePieces, TheLightFollowsTheBattleWhichASceneChangeEnds) {
+TEST_F(StagePieces, TheLightFollowsTheBattle) {
     const Handle<Light> light = SceneObject::New("MainLight")->Add<Light>();
     GlobalManager::SetInBattle(false);
     EXPECT_FALSE(light->enabled());
     GlobalManager::SetInBattle(true);
     EXPECT_TRUE(light->enabled());
-
-    Supply({{"builtin/scene/main.json", R"({"objects": [{"name": "lobby"}]})"}});
-    EXPECT_THAT(ScriptError("Util.ChangeScene(99)"), HasSubstr("no scene"));
-    Script("assert(GlobalManager.inBattle); Util.ChangeScene(0); assert(not GlobalManager.inBattle)");
-    Step();
-    EXPECT_TRUE(SceneObject::Find("lobby"));
-    EXPECT_FALSE(light);
 }
 
 }  // namespace

@@ -86,7 +86,8 @@ CoreBattleManager = {}
 function CoreBattleManager.OnHit(attacker, victim, skill, bullet)
     Note("%s %s>%s", (skill or bullet) and "hit" or "touch", Name(attacker), Name(victim))
     local data = victim.battleData
-    if data and not data.Invincible and Exists(attacker) then data.curHp = data.curHp - attacker.battleData.attack end
+    local armed = Exists(attacker) and attacker.battleData
+    if data and armed and not data.Invincible then data.curHp = data.curHp - armed.attack end
     CoreBattleManager.CheckRoleDie(attacker, victim, skill, bullet)
     if AfterHit then AfterHit(attacker, victim, skill, bullet) end
 end

@@ -65,7 +65,8 @@ bool IsInSight(Vec3 hero, Enemy enemy) {
 }
 
 Vec3 NextStep(Vec3 hero) {
-    if (const Handle<SceneObject> gate = SceneObject::Find("gateopen")) return WayTo({0, 0, 11}, hero);
+    if (const Handle<SceneObject> gate = SceneObject::Find("gateopen"))
+        return WayTo(glm::round(gate->transform()->position()), hero);
     const Vec3 escape = Escape(hero);
     const Enemy target = MonsterManager::instance()->lockEnemy;
     if (escape != kZero || !target || IsInSight(hero, target)) return escape;

@@ -13,6 +13,8 @@ function BattleView:_OnDestroy() EventCenter.OnSingleCoinCollect:Remove(self.sho
 
 function BattleView:SetStage(title) self:SetText("stageName", title) end
 
+function BattleView:SetBossHealth(share) self:Part("bossBlood/Image/Progress", "Image").fillAmount = share end
+
 function BattleView:WarnOfBoss(name, isShown)
     self:SetText("bossBlood/bossName", name)
     self.transform:Find("bossWarning").sceneObject.active = isShown

@@ -16,8 +16,8 @@ end
 function LobbyView:_Start()
     if Util.LoadPrefInt("guided", 0) == 1 then return end
     Util.SavePrefInt("guided", 1)
-    UI.UIManager.ShowOnTop("GuideView", false)
-    RectGuidanceController.instance:inite(self:Part("start", "Image"))
+    local overlay = Res.Manager.LoadTemplate("guide/RectOverlay", self.sceneObject)
+    overlay:Get("RectGuidanceController"):inite(self:Part("hole", "Image"))
 end
 
 function LobbyView:_OnDestroy()

@@ -2,6 +2,7 @@
 local Effects = require("battle/effects")
 local Roles = require("battle/roles")
 local Skills = require("battle/skills")
+local View = require("view")
 
 CoreBattleManager = {}
 LuaSkillManager = {}
@@ -56,6 +57,7 @@ function LuaSkillManager.AddHp(caster, role, amount, _, isCritical)
     FloatDamage.instance:Show(style, Exists(caster) and caster or nil, role, ("%+d"):format(amount), isCritical or false)
     if role.isPlayer then EventCenter.updateBattleUI() end
     if role.isPlayer and amount < 0 then EventCenter.playerInjured() end
+    if role.isBoss then View.Get("BattleView"):SetBossHealth(data.curHp / data.maxHp) end
 end
 
 function CoreBattleManager.CheckRoleDie(attacker, victim, skill, bullet)

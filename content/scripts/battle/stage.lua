@@ -1,7 +1,7 @@
 -- Builds a stage from its level record: the map, its light, blocks and traps, and the path finders' grids.
 local Stage = {}
 
-local WIDTH, DEPTH = 11, 21
+local WIDTH, DEPTH = 11, 17
 local TRAP_DAMAGE = 12
 
 local function place(chapter, record)

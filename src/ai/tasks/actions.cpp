@@ -111,7 +111,9 @@ class BTSkillTrigger final : public BTBaseAction {
 class BTStopAttack final : public BTBaseAction {
 public:
     static void Describe(Description<BTStopAttack>& d) {
-        d.Base<BTBaseAction>().Field("openWait", &BTStopAttack::openWait).Field("waitSeconds", &BTStopAttack::waitSeconds);
+        d.Base<BTBaseAction>()
+            .Field("openWait", &BTStopAttack::openWait)
+            .Field("waitSeconds", &BTStopAttack::waitSeconds);
     }
 
     bool openWait = false;

@@ -5,7 +5,18 @@
 
 // The two tests that exist both as a decorator and as a condition.
 
-enum class BattleDataType { None, Hp, attack, critDamage, critRate, fireRate, dodge, damageAvoid, moveSpeed, deadlyHit };
+enum class BattleDataType {
+    None,
+    Hp,
+    attack,
+    critDamage,
+    critRate,
+    fireRate,
+    dodge,
+    damageAvoid,
+    moveSpeed,
+    deadlyHit
+};
 constexpr auto EnumNames(BattleDataType) {
     return NumberedNames("None", "Hp", "attack", "critDamage", "critRate", "fireRate", "dodge", "damageAvoid",
                          "moveSpeed", "deadlyHit");

@@ -190,7 +190,8 @@ bool BTMoveCurve::MeetsObstacle(Vec3 place) const {
     const Layers& layers = Service<Layers>();
     std::vector<Handle<Collider>> met;
     Physics::OverlapSphere(place, 1.5f * OwnCapsule()->radius(),
-                           LayerMask::Of(layers.Block, layers.wall, layers.otherWalk, layers.otherFly, layers.water), met);
+                           LayerMask::Of(layers.Block, layers.wall, layers.otherWalk, layers.otherFly, layers.water),
+                           met);
     return std::ranges::any_of(met, [&](Handle<Collider> other) { return !other->transform()->IsChildOf(transform); });
 }
 

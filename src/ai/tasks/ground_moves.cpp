@@ -78,7 +78,8 @@ private:
         }
         rTime += Time::Delta();
         if (rTime <= reactionTime) return Running;
-        HeadingDifference(targetQuater) <= 1 ? MoveLerp(followPoint, followSpeed) : RotateLerp(targetQuater, rotateSpeed);
+        HeadingDifference(targetQuater) <= 1 ? MoveLerp(followPoint, followSpeed)
+                                             : RotateLerp(targetQuater, rotateSpeed);
         return Running;
     }
 

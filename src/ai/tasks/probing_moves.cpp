@@ -93,7 +93,8 @@ private:
         const std::optional<RaycastHit> hit = Physics::Raycast(position(), moveDirVect, length, _Layermask);
         if (!hit) return;
         const Vec3 middle = hit->collider->transform()->position();
-        if (Angle(middle - position(), moveDirVect) < 30 && Dot(middle - position(), moveDirVect) > 0) targetPos = middle;
+        if (Angle(middle - position(), moveDirVect) < 30 && Dot(middle - position(), moveDirVect) > 0)
+            targetPos = middle;
     }
 
     Vec3 targetPos;
@@ -193,7 +194,7 @@ private:
         _SetTarget = true;
         const Quat heading = Euler(0, m_Directons[Random::Range(0, static_cast<int>(m_Directons.size()))], 0);
         transform->SetRotation(heading);
-        Log::Info("start rotation:({:.3f}, {:.3f}, {:.3f}, {:.3f})", heading.x, heading.y, heading.z, heading.w);
+        Log::Info("start rotation:({}, {}, {}, {})", heading.x, heading.y, heading.z, heading.w);
     }
 
     TaskStatus OnUpdate() override {

@@ -3,7 +3,6 @@
 #include "battle/projectiles/bullet.h"
 #include "battle/skill_manager.h"
 #include "resources/web/down_item.h"
-#include "battle/stage/change_scene.h"
 
 namespace {
 
@@ -36,7 +35,6 @@ void BindRules(Lua::State& lua) {
         .StaticProperty("enabledBT", G::enabledBT, G::SetEnabledBT)
         .StaticProperty("inBattle", G::inBattle, G::SetInBattle)
         .Function("BehaviorTreeClear", G::BehaviorTreeClear);
-    lua.Namespace("Util").Function("ChangeScene", Util::ChangeScene);
 
     using namespace SkillManager;
     lua.Class<Stateless<Skill>>("SkillManager")

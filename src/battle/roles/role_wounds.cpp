@@ -1,8 +1,8 @@
 #include "battle/global_manager.h"
-#include "battle/roles/role_control_base.h"
-#include "engine/base/random.h"
 #include "battle/projectiles/bullet.h"
+#include "battle/roles/role_control_base.h"
 #include "battle/stage/blood_manager.h"
+#include "engine/base/random.h"
 #include "platform/platform_util.h"
 
 namespace {

@@ -71,7 +71,8 @@ Ref<RunningTree> BehaviorTree::Tree() {
 void BehaviorTree::SetExternalBehavior(Ref<TreeAsset> asset) {
     DisableBehavior(false);
     asset_ = std::move(asset);
-    if (const Ref<RunningTree> old = std::exchange(tree_, nullptr)) old->Tell(false, [](Task& task) { task.OnUnload(); });
+    if (const Ref<RunningTree> old = std::exchange(tree_, nullptr))
+        old->Tell(false, [](Task& task) { task.OnUnload(); });
     state_ = State::Stopped;
     if (isActiveAndEnabled()) OnEnable();
 }

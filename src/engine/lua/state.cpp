@@ -169,7 +169,15 @@ void State::Preload(std::string_view name, Opener opener) {
 }
 
 // Finalisers are script code, so even collecting is a protected call.
-void State::CollectStep() { Support(*machine_, "collect").Call("step"); }
+void State::CollectStep() {
+    // Kept, so that a frame allocates nothing for it.
+    struct Kept {
+        Function collect;
+    };
+    Function& collect = Service<Kept>().collect;
+    if (!collect) collect = Support(*machine_, "collect");
+    collect.Call("step");
+}
 
 void State::CollectAll() {
     machine_->nextPinToCheck = 0;

@@ -35,6 +35,12 @@ public:
     template <class Visit>
     void ForEachAlong(Vec3 origin, Vec3 direction, float length, LayerMask mask, Visit visit) {
         CatchUp();
+        Visitor<Visit> visitor(mask, visit);
+        // The box around a projectile's step holds little else, and is far cheaper to test than a ray.
+        if (constexpr float kShortRay = 1; length < kShortRay) {
+            const Vec3 end = origin + direction * length;
+            return ForEachLeafIn(glm::min(origin, end), glm::max(origin, end), visitor);
+        }
         btVector3 inverse;
         unsigned signs[3];
         for (int axis = 0; axis < 3; ++axis) {
@@ -42,7 +48,6 @@ public:
             signs[axis] = inverse[axis] < 0;
         }
         const btVector3 from = ToBullet(origin), point(0, 0, 0);
-        Visitor<Visit> visitor(mask, visit);
         tree_.rayTestInternal(tree_.m_root, from, from, inverse, signs, length, point, point, rayStack_, visitor);
     }
 
@@ -63,6 +68,23 @@ private:
         LayerMask mask;
         Visit& visit;
     };
+
+    template <class Visit>
+    void ForEachLeafIn(Vec3 min, Vec3 max, Visitor<Visit>& visitor) {
+        const auto overlaps = [&](const btDbvtNode* node) {
+            const btVector3 &low = node->volume.Mins(), &high = node->volume.Maxs();
+            return low.z() <= max.z && high.z() >= min.z && low.x() <= max.x && high.x() >= min.x && low.y() <= max.y &&
+                   high.y() >= min.y;
+        };
+        const auto descend = [&](const auto& self, const btDbvtNode* node) -> void {
+            while (overlaps(node)) {
+                if (node->isleaf()) return visitor.Process(node);
+                if (overlaps(node->childs[1])) self(self, node->childs[1]);
+                node = node->childs[0];
+            }
+        };
+        if (tree_.m_root) descend(descend, tree_.m_root);
+    }
 
     static btDbvtVolume Volume(const Bounds& bounds, float margin) {
         return btDbvtVolume::FromCE(ToBullet(bounds.center), ToBullet(bounds.extents() + margin));

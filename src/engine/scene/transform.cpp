@@ -13,6 +13,11 @@ Vec3 DivideOrZero(Vec3 a, Vec3 b) {
     return {divide(a.x, b.x), divide(a.y, b.y), divide(a.z, b.z)};
 }
 
+/// Most parents only group their children, pooled projectiles for one, and need none of the full arithmetic.
+bool OnlyShifts(const Transform& transform) {
+    return transform.localRotation() == Quat() && transform.localScale() == kOne;
+}
+
 }  // namespace
 
 bool Transform::Accepts(Vec3 value, std::string_view what) const {
@@ -65,13 +70,16 @@ void Transform::SetForward(Vec3 direction) {
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     const Vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
+    if (OnlyShifts(*this)) return inParent - localPosition_;
     return DivideOrZero(Inverse(localRotation_) * (inParent - localPosition_), localScale_);
 }
 
 void Transform::Refresh() const {
     localToWorld_ = Compose(localPosition_, localRotation_, localScale_);
     worldRotation_ = localRotation_;
-    if (parent_) {
+    if (parent_ && !parent_->parent_ && OnlyShifts(*parent_)) {
+        localToWorld_[3] += Vec4(parent_->position(), 0);
+    } else if (parent_) {
         localToWorld_ = parent_->localToWorld() * localToWorld_;
         worldRotation_ = parent_->worldRotation_ * localRotation_;
     }

@@ -147,7 +147,7 @@ Layout LayOut(const Letters& letters, const TextSettings& settings) {
 }
 
 /// `pen` and `size` are in pixels.
-void AddGlyphs(Quads& quads, std::span<const Letter> letters, Font& font, Vec2 pen, float size) {
+void AddGlyphs(GeneratedText& text, std::span<const Letter> letters, int line, Font& font, Vec2 pen, float size) {
     GlyphAtlas& atlas = Service<GlyphAtlas>();
     const int drawnSize = Clamp(RoundToInt(size), 1, GlyphAtlas::kMaxPixelSize);
     // Pictures are stretched only when they must be, since that blurs them.
@@ -159,25 +159,27 @@ void AddGlyphs(Quads& quads, std::span<const Letter> letters, Font& font, Vec2 p
         const GlyphAtlas::Glyph glyph = atlas.Find(font, letter.character, drawnSize);
         if (glyph.area.width == 0) continue;
         const Rect area = RectBetween(origin + glyph.area.min() * stretch, origin + glyph.area.max() * stretch);
-        quads.push_back(MakeQuad(area, glyph.uv, letter.color));
+        text.glyphs.push_back(MakeQuad(area, glyph.uv, letter.color));
+        text.origins.push_back({letter.index, line});
     }
 }
 
-Quads PlaceGlyphs(const Letters& letters, const Layout& layout, const TextSettings& settings) {
-    Quads glyphs;
-    glyphs.reserve(letters.list.size());
+GeneratedText PlaceGlyphs(const Letters& letters, const Layout& layout, const TextSettings& settings) {
+    GeneratedText text{layout};
+    text.glyphs.reserve(letters.list.size());
+    text.origins.reserve(letters.list.size());
     Font& font = *settings.font;
     const Rect& rect = settings.rect;
     const Vec2 pivot = PivotOf(settings.alignment);
     const auto size = static_cast<float>(layout.fontSize);
     float baseLine = rect.y + (rect.height - layout.size.y) * pivot.y + layout.size.y - font.ascent() * size;
-    for (const Line& line : layout.lines) {
+    for (int number = 0; const Line& line : layout.lines) {
         const Vec2 pen(rect.x + (rect.width - line.width * size) * pivot.x, baseLine);
-        AddGlyphs(glyphs, std::span(letters.list).subspan(line.begin, line.end - line.begin), font,
+        AddGlyphs(text, std::span(letters.list).subspan(line.begin, line.end - line.begin), number++, font,
                   pen * settings.pixelsPerUnit, size * settings.pixelsPerUnit);
         baseLine -= font.lineHeight() * size * settings.lineSpacing;
     }
-    return glyphs;
+    return text;
 }
 
 }  // namespace
@@ -195,7 +197,7 @@ GeneratedText GenerateText(std::string_view text, const TextSettings& settings) 
     const GlyphAtlas& atlas = Service<GlyphAtlas>();
     for (int attempt = 1;; ++attempt) {
         const uint32_t generation = atlas.generation();
-        Quads glyphs = PlaceGlyphs(letters, layout, settings);
-        if (atlas.generation() == generation || attempt == kMaxAttempts) return {layout, std::move(glyphs)};
+        GeneratedText generated = PlaceGlyphs(letters, layout, settings);
+        if (atlas.generation() == generation || attempt == kMaxAttempts) return generated;
     }
 }

@@ -64,10 +64,18 @@ struct TextMeasures {
     Vec2 size;
 };
 
+/// Both count from 0; characters as `visibleCharacters` counts them.
+struct GlyphOrigin {
+    int character = 0;
+    int line = 0;
+};
+
 struct GeneratedText : TextMeasures {
     /// One for each character that leaves a mark, so none for spaces and tags. Positions are the
     /// rectangle's, times `pixelsPerUnit`; `uv0` points into the `GlyphAtlas`.
     Quads glyphs;
+    /// One for each glyph.
+    std::vector<GlyphOrigin> origins;
 };
 
 /// Without a font, both give nothing.

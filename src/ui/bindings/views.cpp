@@ -58,8 +58,10 @@ void BindMessages(Lua::Binder manager) {
     manager
         .Function("ShowFloatMessage",
                   [](Name mes, Flag clearold, NoMore) { ShowFloatMessage(mes, clearold.value_or(false)); })
-        .Function("ShowMessageView", [](Name title, Name body, OptionalText ok,
-                                        NoMore) { ok ? ShowMessageView(title, body, *ok) : ShowMessageView(title, body); })
+        .Function("ShowMessageView",
+                  [](Name title, Name body, OptionalText ok, NoMore) {
+                      ok ? ShowMessageView(title, body, *ok) : ShowMessageView(title, body);
+                  })
         .Function("ShowConfirmMessageView",
                   [](Name title, Name body, Name ok, Lua::Function onOk, OptionalText cancel, Lua::Function onCancel,
                      NoMore) { ShowConfirmMessageView(title, body, ok, onOk, cancel.value_or(""), onCancel); })

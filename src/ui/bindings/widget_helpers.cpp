@@ -1,9 +1,43 @@
 #include "engine/render/camera.h"
 #include "ui/bindings/bindings.h"
+#include "ui/rich_text/mul_language_text.h"
 #include "ui/widgets/active_widget_util.h"
 #include "ui/widgets/image_effects.h"
 #include "ui/widgets/pointer_widgets.h"
 #include "ui/widgets/scroll_rect_select_item.h"
+#include "ui/widgets/ui_rotate_view.h"
+
+namespace {
+
+void BindWheel(Lua::State& lua) {
+    lua.Class<UIRotateView, Component>("UIRotateView")
+        .Method("Init", [](UIRotateView& wheel, UIRotateView::ItemFiller callback,
+                           std::optional<int> count) { wheel.Init(callback, count.value_or(1)); })
+        .Method("SetDragCallback", &UIRotateView::SetDragCallback)
+        .Method("SetDragOrientation", &UIRotateView::SetDragOrientation)
+        .Method("SetMiddleByIndex", &UIRotateView::SetMiddleByIndex)
+        .Method("OnBeginDrag", &UIRotateView::OnBeginDrag)
+        .Method("OnDrag", &UIRotateView::OnDrag)
+        .Method("OnEndDrag", &UIRotateView::OnEndDrag)
+        .Field("rotateRoot", &UIRotateView::rotateRoot)
+        .Field("itemTemplate", &UIRotateView::itemTemplate)
+        .Field("content", &UIRotateView::content)
+        .Field("dampFactor", &UIRotateView::dampFactor)
+        .Field("decelerationRate", &UIRotateView::decelerationRate)
+        .Field("intervalAngle", &UIRotateView::intervalAngle)
+        .Field("isConstraintWithBorder", &UIRotateView::isConstraintWithBorder)
+        .Field("isHorizontal", &UIRotateView::isHorizontal);
+}
+
+void BindTexts(Lua::State& lua) {
+    lua.Class<MulLanguageText, Text>("MulLanguageText").Getter("VisibleLines", &MulLanguageText::VisibleLines);
+    lua.Class<FontData>("FontData")
+        .Constructor<>()
+        .Field("fanzheng", &FontData::fanzheng)
+        .Field("SupercellMagic", &FontData::SupercellMagic);
+}
+
+}  // namespace
 
 void BindWidgetHelpers(Lua::State& lua) {
     lua.Namespace("Util").Function("ActiveWidget", Util::ActiveWidget).Function("DeactiveWidget", Util::DeactiveWidget);
@@ -24,4 +58,6 @@ void BindWidgetHelpers(Lua::State& lua) {
         .Method("OnDrag", &UIDrag::OnDrag)
         .Method("OnEndDrag", &UIDrag::OnEndDrag);
     lua.Class<UIImageAltasEffect, Component>("UIImageAltasEffect");
+    BindWheel(lua);
+    BindTexts(lua);
 }

@@ -55,9 +55,7 @@ void AutoRegAndField(const SceneObject& view, Component& component, bool firstBi
 
 void AutoReg(Handle<SceneObject> view) {
     const bool firstBinding = TakeFirstBinding(view);
-    view->ForEach<Component>([&](Component& component) {
-        AutoRegAndField(*view, component, firstBinding);
-    });
+    view->ForEach<Component>([&](Component& component) { AutoRegAndField(*view, component, firstBinding); });
 }
 
 void AttachScript(const std::string& name, SceneObject& view) {

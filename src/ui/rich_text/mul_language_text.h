@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/widgets/text.h"
+
+/// With best fit, takes the largest size at which no character is left out, which only `truncate` can do.
+class MulLanguageText final : public Text {
+public:
+    /// Of the last rebuild of the mesh.
+    int VisibleLines = 0;
+
+private:
+    void BuildMesh(Quads& quads) override;
+};
+
+/// Two fonts for the scripts to choose from.
+class FontData final : public DataAsset {
+public:
+    static void Describe(Description<FontData>& d);
+
+    Ref<Font> fanzheng;
+    Ref<Font> SupercellMagic;
+};

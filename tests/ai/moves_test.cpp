@@ -1,0 +1,323 @@
+#include "ai/tasks/behavior_tree_helper.h"
+#include "battle/stage/map_manager.h"
+#include "core/event_center.h"
+#include "engine/physics/character_controller.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/tween/tweens.h"
+#include "task_test.h"
+
+namespace {
+
+class MovesTest : public TaskTest {
+protected:
+    MovesTest() {
+        // Arrivals are measured without the hero's body in the way.
+        hero->controller()->SetDetectCollisions(false);
+        Service<EventCenter>().jumpEnd = [this](Role role) { landings += role == enemy ? 1 : 0; };
+    }
+
+    float Yaw() const { return body->eulerAngles().y; }
+    bool Jumping() const { return enemy->animator->GetBool("Jump"); }
+    bool Solid() const { return enemy->sceneObject()->Get<CapsuleCollider>()->enabled(); }
+
+    const std::string arc = "'curveMove': [[0, 0], [0.5, 3], [1, 0]]";
+    int landings = 0;
+};
+
+struct Trip {
+    std::string root;
+    Vec3 end;
+    float slack;
+    double seconds;
+    double secondsSlack = 0.1;
+};
+
+TEST_F(MovesTest, GroundMovesEndWhereAndWhenTheyShould) {
+    const std::string aside = "'UseTargetPos': true, 'sharedTargetPos': [5, 0, -8]";
+    const Trip trips[] = {
+        {Task("BTMove"), {0, 0, -1.1f}, 0.05f, 6.9},
+        {Task("BTMove", "'moveSpeed': 8"), kZero, 0.05f, 3},
+        {Task("BTFollow"), kZero, 1.5f, 4.8, 1.3},
+        {Task("BTFollow", "'checkMaxDistancs': 15"), {0, 0, -8}, 0.01f, 0},
+        {Task("BTPingPongMove", "'moveSpeed': 4, 'pingPongTimes': 0"), {0, 0, -1}, 0.1f, 1.75},
+        {Task("BTPingPongMove", "'moveSpeed': 4"), {0, 0, -7}, 0.1f, 3.3},
+        {Task("BTPingPongMove", "'moveSpeed': 4, 'pingPongTimes': 2, " + aside), {4, 0, -8}, 0.1f, 2.6},
+        {Task("BTSnakeHorizontalMove"), kZero, 1.1f, 1.5, 1},
+        {Task("BTForwardMove"), {0, 0, -4}, 0.25f, 0.42},
+        {Task("BTForwardMove", "'moveDir_': 'Left'"), {-4, 0, -8}, 0.25f, 0.42},
+        {Task("BTForwardMove", "'moveDir_': 'Right', 'moveSpeed': 1"), {3, 0, -8}, 0.05f, 3},
+        {Task("BTSprintMove"), {0, 0, -4.1f}, 0.1f, 2.8},
+        {Task("BTSprintMove", "'isBaseOnSelf': false, 'accelerator': 50, 'maxSpeed': 2, " + aside),
+         {3.9f, 0, -8},
+         0.1f,
+         2},
+        {Task("BTRadomMove", "'rangeMaxAngle': 0, 'rotationSpeed': 50, 'moveSpeed': 2"), {2.76f, 0, -5.24f}, 0.1f, 2},
+        {Task("BTRadomMove"), {0, 0, -8}, 0.5f, 5},
+        {Task("BTMoveCurve", "'type': 'LeftOrRight', 'curveMove': [[0, 0.02]], 'overTime': 1"), {-1, 0, -8}, 0.03f, 1},
+        {Task("BTMoveCurve", "'type': 0, 'curveMove': [[0, 4]], 'isLockInPos': true, 'LockInPos': [2, 9]"),
+         {2, 0, 4},
+         0.01f,
+         3},
+    };
+    for (const Trip& trip : trips) {
+        SCOPED_TRACE(trip.root);
+        Start(trip.root);
+        EXPECT_NEAR(Finish(), trip.seconds, trip.secondsSlack);
+        EXPECT_EQ(tree->status(), Success);
+        EXPECT_THAT(body->position(), IsNear(trip.end, trip.slack));
+        EXPECT_EQ(enemy->IsMoving(), Contains(trip.root, "BTMoveCurve"));
+    }
+}
+
+TEST_F(MovesTest, RoleThatMayNotMoveNeitherMovesNorTurns) {
+    for (const char* kind : {"BTMove", "BTFollow", "BTPingPongMove", "BTSnakeHorizontalMove", "BTSnakeVerticalMove",
+                             "BTRotate", "BTRotateAngle", "BTLookAt", "BTForwardMove", "BTSprintMove", "BTRadomMove"}) {
+        Start(Task(kind), {5, 0, -8});
+        enemy->DontMove(true);
+        Advance(2.5);
+        EXPECT_EQ(tree->status(), Running) << kind;
+        EXPECT_THAT(body->position(), IsNear(Vec3(5, 0, -8), 0.01f)) << kind;
+        EXPECT_EQ(Yaw(), 0) << kind;
+        EXPECT_FALSE(enemy->IsMoving()) << kind;
+    }
+}
+
+TEST_F(MovesTest, MoveFollowsItsTargetAndThePlayerOnceThatIsGone) {
+    Start(Task("BTMove", "'targetTransfrom': {'variable': 'target'}"));
+    const Handle<SceneObject> mark = SceneObject::New("mark");
+    mark->transform()->SetPosition({9, 0, -8});
+    Value<SharedTransform>("target") = mark->transform();
+    Advance(1);
+    EXPECT_THAT(body->position(), IsNear(Vec3(1, 0, -8), 0.05f));
+    EXPECT_THAT(enemy->GetForward(), IsNear(kRight, 0.01f));
+    mark->Destroy();
+    Finish();
+    EXPECT_THAT(body->position(), IsNear(kZero, 1.1f));
+}
+
+TEST_F(MovesTest, VerticalSnakeRisesWithoutItsControllerAndLands) {
+    Start(Task("BTSnakeVerticalMove"), {0, 3, -8}, {.kind = "MoveEnemyControl"});
+    Advance(0.4);
+    EXPECT_FALSE(enemy->controller()->enabled());
+    EXPECT_THAT(body->position(), IsNear(Vec3(0, 1.75f, -8), 0.1f));
+    Finish();
+    EXPECT_THAT(body->position(), IsNear(kZero, 1.1f));
+    EXPECT_TRUE(enemy->controller()->enabled());
+}
+
+TEST_F(MovesTest, TurnsEndWithinTwoDegrees) {
+    const std::tuple<std::string, float, float, double> cases[] = {
+        {Task("BTRotate", "'rotateSpeed': 5, 'aimPos': {'variable': 'point'}"), 0, 270, 0.76},
+        {Task("BTRotate", "'alwaysAim': true"), 270.5f, 270.5f, 0},
+        {Task("BTRotateAngle", "'isOnBasisRota': true"), 10, 100, 8.9},
+        {Task("BTRotateAngle", "'sharedRotateAngle': 30"), 0, 90, 3},
+        {Task("BTRotateAngle", "'angle': 0.3"), 359.6f, 359.6f, 0},
+    };
+    for (const auto& [root, from, to, seconds] : cases) {
+        Start(root, {5, 0, 0});
+        body->SetEulerAngles({0, from, 0});
+        EXPECT_NEAR(Finish(), seconds, 0.15) << root;
+        EXPECT_NEAR(Yaw(), to, 2.1f) << root;
+    }
+    Start(Task("BTLookAt", "'isAlwaysLook': true"), {5, 0, 0});
+    Step();
+    EXPECT_THAT(enemy->GetForward(), IsNear(-kRight));
+}
+
+TEST_F(MovesTest, ProbingMovesHeedWalls) {
+    Start(Task("BTForwardMove", "'moveDir_': 'Back', 'isHitWall': {'variable': 'flag'}"), {5, 0, -12});
+    Finish();
+    EXPECT_TRUE(Value<SharedBool>("flag"));
+    EXPECT_NEAR(body->position().z, -14.5f, 0.15f);
+
+    Start(Task("BTSprintMove", "'sprintDis': 20, 'accelerator': 5"), {5, 0, 9});
+    Finish();
+    EXPECT_NEAR(body->position().z, 13.5f, 0.15f);
+
+    // Its probe does not meet blocks: only the contact ends the dash.
+    AddBox("Block", {-5, 1, 0}, {2, 2, 2});
+    for (const char* kind : {"EnemyControl", "MoveEnemyControl"}) {
+        Start(Task("BTSprintMove", "'sprintDis': 12, 'accelerator': 5"), {-5, 0, -5}, {.kind = kind});
+        for (int frame = 0; frame < 150 && Tick() == Running; ++frame) {
+            if (enemy->controller()) enemy->controller()->SimpleMove(kForward);
+        }
+        EXPECT_EQ(tree->status(), Success) << kind;
+        EXPECT_NEAR(body->position().z, -1.5f, 0.25f) << kind;
+    }
+
+    Start(Task("BTBrokenLineMove", "'m_Directons': [45], 'm_MoveSpeed': 5"), {7, 0, 0});
+    Advance(1.5);
+    EXPECT_EQ(tree->status(), Running);
+    EXPECT_NEAR(Yaw(), 315, 0.1f);
+    EXPECT_LT(body->position().x, 7);
+
+    Start(Task("BTRadomMove", "'rotationSpeed': 50, 'moveDistans': 0"), {5, 0, 14});
+    for (const float turned : {180, 180, 90, 180}) {
+        body->SetEulerAngles({0, 10, 0});
+        Again();
+        EXPECT_NEAR(Yaw(), 10 + turned, 2);
+    }
+}
+
+TEST_F(MovesTest, JumpsLandWhereAndWhenTheyShould) {
+    hero->transform()->SetPosition({4, 0, 4});
+    const std::pair<Trip, float> jumps[] = {
+        {{Task("BTJumpMove", "'moveSpeed': 10"), {3.4f, 0, 3.4f}, 0.55f, 1.4, 0.3}, 1.5f},
+        {{Task("BTJumpMove",
+               "'moveSpeed': 10, 'useTargetPos': true, 'sharedTargetPos': [8, 0, 0], 'offSet': 0,"
+               "'cutJumpingAbility': 2"),
+          {4, 0, 0},
+          0.55f,
+          1.2,
+          0.3},
+         1.5f},
+        {{Task("BTJumpMove", "'useTargetPos': true, 'sharedTargetPos': [4, 0, -8], 'offSet': 0"), {4, 0, -8}, 0.01f, 0},
+         0},
+        {{Task("BTJumpGravityMove", "'speed': 6"), {4, 0, 4}, 1, 1.85}, 4.8f},
+        {{Task("BTJumpGravityMove", "'speed': 6, 'UpOrDownJumpDis': 5"), {4, 0, -3}, 0.15f, 2}, 4.8f},
+        {{Task("BTJumpToRapidFall", "'jumpHeight': 20, 'heightPointPasueTime': 1"), {4, 0, 4}, 1, 1.65, 0.15}, 18.9f},
+        {{Task("BTMoveCurve", arc), {4, 0, 4}, 1, 0.98}, 2.9f},
+        {{Task("BTMoveCurve", arc + ", 'UpOrDownJumpDis': 4"), {4, 0, -4}, 0.1f, 1}, 2.9f},
+    };
+    for (const auto& [trip, height] : jumps) {
+        SCOPED_TRACE(trip.root);
+        Start(trip.root, {4, 0, -8});
+        landings = 0;
+        EXPECT_NEAR(Finish(), trip.seconds, trip.secondsSlack);
+        EXPECT_THAT(body->position(), IsNear(trip.end, trip.slack));
+        EXPECT_NEAR(body->position().y, 0, 1e-5f);
+        EXPECT_GE(peak, height);
+        EXPECT_GE(landings, 1);
+        EXPECT_TRUE(Solid() && !Jumping());
+    }
+}
+
+TEST_F(MovesTest, FreezeBringsAJumpDownAndTheNextOneFliesAgain) {
+    for (const std::string& root :
+         {Task("BTJumpMove", "'moveSpeed': 8"), Task("BTJumpGravityMove", "'speed': 5"), Task("BTJumpToRapidFall"),
+          Task("BTMoveCurve", "'curveMove': [[0, 0], [1, 3], [2, 0]]")}) {
+        SCOPED_TRACE(root);
+        Start(root, {0, 0, -12});
+        Advance(0.4);
+        EXPECT_TRUE(Jumping());
+        enemy->DontMove(true);
+        EXPECT_LT(Finish(), 1.1);
+        EXPECT_EQ(tree->status(), Success);
+        EXPECT_NEAR(body->position().y, 0, 1e-5f);
+        EXPECT_LT(body->position().z, -8);
+        EXPECT_TRUE(Solid() && !Jumping());
+
+        enemy->DontMove(false);
+        Again();
+        EXPECT_THAT(body->position(), IsNear(kZero, 1));
+    }
+}
+
+TEST_F(MovesTest, CurveJumpOutlastsItsTimeOutAndBacksOutOfABlock) {
+    AddBox("Block", {0, 1, -4}, {2, 2, 2});
+    Start(Task("BTMoveCurve", "'curveMove': [[0, 0], [1, 3], [2, 0]], 'overTime': 1, 'UpOrDownJumpDis': 4"));
+    EXPECT_NEAR(Finish(), 1, 0.05);
+    EXPECT_GT(body->position().y, 2.5f);
+    tree->EnableBehavior();
+    Step();
+    EXPECT_EQ(Tweens::ActiveCount(), 2);
+
+    Start(Task("BTMoveCurve", arc + ", 'UpOrDownJumpDis': 4"));
+    Finish();
+    Advance(1);
+    EXPECT_TRUE(Logged("中途打断，强制停止在某一个点"));
+    EXPECT_THAT(body->position(), IsNear(Vec3(0, 0, -5.85f), 0.15f));
+}
+
+TEST_F(MovesTest, HopEndsNearTheOriginAndANewOneReplacesTheOld) {
+    Start(Task("BTParabolicJump", "'m_maxHeight': 2"));
+    Advance(0.5);
+    tree->DisableBehavior(false);
+    EXPECT_NEAR(Again(), 1.02, 0.03);
+    EXPECT_NEAR(peak, 2, 0.05f);
+    const Vec3 end = body->position();
+    EXPECT_GT(end.x * end.z, 0);
+    EXPECT_THAT(Vec3(std::abs(end.x), end.y, std::abs(end.z)), IsNear(Vec3(3, 0, 3), 2.9f));
+    EXPECT_FALSE(Jumping());
+}
+
+TEST_F(MovesTest, JumpTweensEndWhenTheEnemyIsSwitchedOff) {
+    for (const std::string& root : {Task("BTParabolicJump", "'m_maxHeight': 2"), Task("BTMoveCurve", arc)}) {
+        SCOPED_TRACE(root);
+        Start(root);
+        Advance(0.3);
+        tree->SetEnabled(false);
+        enemy->sceneObject()->SetActive(false);
+        body->SetPosition({7, 1, 7});
+        Advance(1);
+        EXPECT_EQ(body->position(), Vec3(7, 1, 7));
+
+        enemy->sceneObject()->SetActive(true);
+        tree->SetEnabled(true);
+        EXPECT_EQ(Tick(), Success);
+        EXPECT_THAT(body->position(), IsNear(Vec3(7, 0, 7)));
+    }
+}
+
+TEST_F(MovesTest, EffectsDoNotPileUp) {
+    const std::pair<std::string, std::vector<int>> cases[] = {
+        {Task("BTForwardMove", "'moveEffect': ['a', null, 'b']"), {0, 0, 0}},
+        {Task("BTForwardMove", "'moveEffect': ['a']"), {1, 0, 1}},
+        {Task("BTJumpToRapidFall", "'jumpHeight': 5, 'jumpEffect': ['a']"), {1, 1, 1}},
+        {Task("BTMoveCurve", arc + ", 'jumpEffect': [null, 'a'], 'fallEffect': ['b']"), {2, 2, 2}},
+    };
+    for (const auto& [root, counts] : cases) {
+        Start(root, {5, 0, -12});
+        for (const int count : counts) {
+            Again();
+            EXPECT_EQ(EffectCount(), count) << root;
+        }
+        tree->SetExternalBehavior(nullptr);
+        Step();
+        EXPECT_EQ(EffectCount(), 0) << root;
+    }
+
+    Start(Task("BTSprintMove", "'moveEffect': ['a'], 'effectPointName': 'muzzle'"));
+    Step();
+    const Handle<SceneObject> effect = body->Find("RotRoot/muzzle/effect")->sceneObject();
+    EXPECT_TRUE(effect->activeSelf());
+    Finish();
+    EXPECT_FALSE(effect->activeSelf());
+}
+
+TEST_F(MovesTest, HiddenEnemyComesBackOnAFreeSpotOrWhereItWas) {
+    for (const bool anyFree : {true, false}) {
+        AddBox("Water", {anyFree ? 6 : -6, 0, 0}, {12, 1, 40});
+        Start(Parent("BTSequence", {Task("BTRandomHide"), Task("BTWait"), Task("BTRandomShow", "'m_MoveDistance': 9")}),
+              {5, 0, -8});
+        const Handle<Renderer> model = enemy->sceneObject()->Add<MeshRenderer>();
+        Advance(0.5);
+        EXPECT_TRUE(enemy->animator->GetBool("Disappear"));
+        EXPECT_FALSE(enemy->_hide);
+        Advance(1);
+        EXPECT_TRUE(enemy->_hide && !Solid());
+        EXPECT_EQ(body->localScale(), kZero);
+
+        Finish();
+        EXPECT_EQ(tree->status(), Success);
+        EXPECT_TRUE(!enemy->_hide && Solid() && model->enabled());
+        EXPECT_EQ(body->localScale(), kOne);
+        EXPECT_TRUE(anyFree ? body->position().x < -1 : Distance(body->position(), Vec3(5, 0, -8)) < 0.01f);
+    }
+}
+
+TEST_F(MovesTest, CrossingCheckBringsBackWhoHasLeftTheMap) {
+    const Handle<Transform> corner = SceneObject::New("corner")->transform();
+    corner->SetPosition({6, 0, 6});
+    corner->SetForward(kRight);
+    Service<MapManager>().mapCornersArr[2] = corner;
+    const std::pair<Vec3, Vec3> cases[] = {
+        {{9, 0, 5}, {6, 0, 5}}, {{7, 0, 6}, {7, 0, 6}}, {{2, 0, 6}, {2, 0, 6}}, {{2, -11, 6}, {6, 0, 6}}};
+    for (const auto& [from, to] : cases) {
+        const Role stray = AddEnemy(from);
+        BehaviorTreeHelper::CrossingMapCheck(MakeList<Role>({nullptr, stray}));
+        EXPECT_EQ(stray->GetPos(), to);
+    }
+}
+
+}  // namespace
