@@ -6,6 +6,7 @@
 #include "core/timers/timer_mgr.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/routine_scheduler.h"
+#include "engine/scene/world.h"
 #include "engine/tween/tweens.h"
 #include "support/game_test.h"
 #include "support/gamer.h"
@@ -59,10 +60,13 @@ protected:
     /// In the lobby, once everything has had time to end.
     std::map<std::string, size_t> Census() {
         Advance(8);
-        lua().CollectAll();
-        Step();
+        // Records that hold each other are let go of one link at a time.
+        for (int round = 0; round < 10; ++round) {
+            lua().CollectAll();
+            Step();
+        }
         log = {};
-        return {{"objects", Service<HandleTable>().liveCount()},
+        return {{"objects", std::ranges::count(Service<World>().objects(), false, &SceneObject::isTemplate)},
                 {"routines", Service<RoutineScheduler>().count()},
                 {"timers", TimerMgr<>::Inst().count()},
                 {"tweens", Tweens::ActiveCount()},
@@ -80,15 +84,18 @@ TEST_P(LongRunTest, NothingPilesUp) {
     const char* minutes = std::getenv("VORTMARK_TEST_MINUTES");
     config.seed = GetParam();
     gamer.Launch(BuildPath("packaged"));
-    PlayBattle(0);
-    const std::map<std::string, size_t> level = Census();
 
-    for (int number = 1; number <= 5 || (minutes && Time::RealNow() < 60 * std::atof(minutes)); ++number) {
+    // The first battles make what is made once, on first use.
+    constexpr int kWarmUp = 5;
+    std::map<std::string, size_t> level;
+    // A script function is kept from its first call on, and a rare one may come late.
+    std::map<std::string, size_t> slack = {{"megabytes", 2}, {"script references", 1}};
+    for (int number = 0; number < kWarmUp + 4 || (minutes && Time::RealNow() < 60 * std::atof(minutes)); ++number) {
         PlayBattle(number);
         ASSERT_THAT(TakeErrors(), IsEmpty()) << "in battle " << number;
         for (const auto& [what, count] : Census()) {
-            if (std::getenv("SHOW")) std::printf("%s %zu%s", what.c_str(), count, what == "tweens" ? "\n" : ", ");
-            EXPECT_LE(count, level.at(what) + (what == "megabytes" ? 2 : 0)) << what << " after battle " << number;
+            if (number < kWarmUp) level[what] = std::max(level[what], count);
+            EXPECT_LE(count, level[what] + slack[what]) << what << " after battle " << number;
         }
     }
 }

@@ -52,6 +52,8 @@ TEST_F(SampleGameTest, TheTutorialLetsOnlyStartThroughAndIsShownOnce) {
     gamer.Click("pause");
     gamer.Click("leave");
     Step(2);
+    gamer.Click("ok");
+    Step(2);
     gamer.Click("hero");
     Advance(0.5);
     EXPECT_TRUE(Logged("entered LeisureA1"));
@@ -96,8 +98,8 @@ TEST_F(SampleGameTest, AnUpdateFromAServerChangesTheRules) {
     const TempFolder changes, site;
     const StaticServer server(site.path());
     const std::string rules = "/scripts/battle/rules.lua";
-    Files::Write(changes.path() + rules,
-                 Files::Read(SourcePath("content" + rules)) + "function CoreBattleManager.OnHit() print('harmless') end");
+    Files::Write(changes.path() + rules, Files::Read(SourcePath("content" + rules)) +
+                                             "function CoreBattleManager.OnHit() print('harmless') end");
     Pack({.content = {SourcePath("content"), changes.path()}, .out = site.path(), .assetUrl = server.url("/android")});
     config.settings.Set("versionUrl", server.url("/version.json"));
 
