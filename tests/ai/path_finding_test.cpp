@@ -1,7 +1,10 @@
 #include "ai/astar/astar.h"
 #include "ai/astar/astar_manager.h"
+#include "ai/astar/debug_map_editor.h"
 #include "ai/probe_grid/find_path_mgr.h"
 #include "engine/base/random.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "task_test.h"
 
 namespace {
@@ -98,6 +101,20 @@ TEST_F(GridTest, ScriptsSeeTheCostsAndThePickRule) {
     Step();
     Paths().SetDynamicObstacle(SceneObject::New("next"), nullptr);
     EXPECT_EQ(Paths().enemyCount(), 1);
+}
+
+TEST_F(GridTest, ClicksMoveTheEndsOfTheDebugMap) {
+    Paths().aStarMap = Paths().SetMapSize(7, 7);
+    Paths().SetStarAndEndPoint(0, 0, 1, 1);
+    Paths().CreateCubes();
+    walker->Add<AStarReSetStartPoin>();
+    for (const auto& [button, x] : {std::pair(PointerButton::Left, -2), {PointerButton::Right, 3}}) {
+        const Vec2 pixel = Camera::Main()->WorldToScreenPoint(Vec3(x, 0.5f, -3));
+        Input::Post({.type = InputEvent::Type::Press, .position = pixel, .button = button});
+        Step(2);
+    }
+    EXPECT_EQ(Paths().startPoint->cell.V, Vec3(-2, 0, -3));
+    EXPECT_EQ(Paths().endPoint->cell.V, Vec3(3, 0, -3));
 }
 
 TEST_F(GridTest, EnemyWalksRoundAWallAndFollowsTheHero) {
