@@ -139,6 +139,8 @@ void RectGuidanceController::Open(const Image& target, std::optional<Vec2> size)
 }
 
 void RectGuidanceController::Update() {
-    if (Shrink(curentOffsetX, targetOffsetX, shrinkVelocityX, shrinkTime)) material->SetFloat("_SliderX", curentOffsetX);
-    if (Shrink(curentOffsetY, targetOffsetY, shrinkVelocityY, shrinkTime)) material->SetFloat("_SliderY", curentOffsetY);
+    if (Shrink(curentOffsetX, targetOffsetX, shrinkVelocityX, shrinkTime))
+        material->SetFloat("_SliderX", curentOffsetX);
+    if (Shrink(curentOffsetY, targetOffsetY, shrinkVelocityY, shrinkTime))
+        material->SetFloat("_SliderY", curentOffsetY);
 }
