@@ -96,6 +96,15 @@ void UnLoadUnusedBundle(bool unloadAll) {
     }
 }
 
+void FreeUnusedAssets() {
+    // A freed material may have been the last to hold its picture.
+    for (bool freed = true; std::exchange(freed, false);) {
+        for (const auto& [name, bundle] : Table().bundles) {
+            if (bundle && name != kShaderBundle) freed |= bundle->FreeUnused();
+        }
+    }
+}
+
 void UnloadTemplate(std::string_view name) {
     const std::string bundle = ReplaceAll(ToLower(name), "/", "_") + ".pre";
     if (Table().bundles.contains(bundle)) CloseWithDependencies(bundle, [](std::string_view) { return true; });

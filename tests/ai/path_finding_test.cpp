@@ -171,6 +171,18 @@ TEST_F(GridTest, WalkEndsNearALockedTargetOrAfterABump) {
     }
 }
 
+TEST_F(GridTest, WalkEndsAtATouchOfThePlayer) {
+    Paths().IniteAStarMapData(20, 30, {}, 1);
+    for (const std::string name : {"player", "crate"}) {
+        Start(Parent("BTSequence", {Task("BTAStarFindPath"), Task("BTAStarMove", "'moveSpeed': 4, 'maxMoveTime': 9")}));
+        const Handle<SceneObject> obstacle = AddBox("Walk", {0, 1, -5}, {8, 2, 1});
+        obstacle->name = name;
+        Finish(3);
+        EXPECT_EQ(tree->status() == Success && body->position().z < -5, name == "player") << name;
+        obstacle->Destroy();
+    }
+}
+
 class ProbeGridTest : public TaskTest {
 protected:
     ProbeGridTest() {

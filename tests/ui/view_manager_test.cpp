@@ -2,6 +2,7 @@
 #include "engine/widgets/canvas.h"
 #include "engine/widgets/image.h"
 #include "engine/widgets/scroll_view.h"
+#include "resources/manager.h"
 #include "ui/view_test.h"
 #include "ui/views/isolate_canvas.h"
 
@@ -155,6 +156,29 @@ TEST_F(ViewManagerTest, TheFocusMovesOnceForEachBurst) {
     Step(3);
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("broken")));
     EXPECT_EQ(views().LastOpenViewName, "B");
+}
+
+TEST_F(ViewManagerTest, AChangeOfViewsFreesTheAssetsThatNobodyHolds) {
+    const std::string picture = Texture().EncodePng();
+    Supply(Shipped({"shaders/emojiText.json"}));
+    Supply({{"assets/held.png", picture},
+            {"assets/loose.png", picture},
+            {"assets/named.png", picture},
+            {"assets/painted.png", picture},
+            {"assets/paint.json",
+             R"({"kind": "Material", "shader": "shaders/emojiText", "properties": {"_EmojiTex": "painted"}})"},
+            {"assets/poster.json", R"({"rect": {}, "components": [{"kind": "Image", "sprite": "named"}]})"}});
+    const auto texture = [](const char* name) { return Res::Manager::Load<Texture>(name); };
+    const Ref<Sprite> held = Res::Manager::Load<Sprite>("held");
+    ASSERT_TRUE(Res::Manager::Load<Material>("paint") && Res::Manager::LoadTemplate("poster", nullptr, false));
+
+    // A change is lost when the picture is decoded anew.
+    const std::pair<const char*, bool> pictures[] = {
+        {"held", true}, {"loose", false}, {"named", true}, {"painted", false}};
+    for (const auto& [name, kept] : pictures) texture(name)->wrap = TextureWrap::Repeat;
+    Show("Plain");
+    Step(3);
+    for (const auto& [name, kept] : pictures) EXPECT_EQ(texture(name)->wrap == TextureWrap::Repeat, kept) << name;
 }
 
 TEST_F(ViewManagerTest, StockViewsAreGivenTheirArguments) {

@@ -1,5 +1,6 @@
 #include "engine/render/camera.h"
 #include "ui/bindings/bindings.h"
+#include "ui/rich_text/font_data.h"
 #include "ui/rich_text/mul_language_text.h"
 #include "ui/widgets/active_widget_util.h"
 #include "ui/widgets/image_effects.h"
@@ -31,7 +32,7 @@ void BindWheel(Lua::State& lua) {
 
 void BindTexts(Lua::State& lua) {
     lua.Class<MulLanguageText, Text>("MulLanguageText").Getter("VisibleLines", &MulLanguageText::VisibleLines);
-    lua.Class<FontData>("FontData")
+    lua.Class<FontData, Asset>("FontData")
         .Constructor<>()
         .Field("fanzheng", &FontData::fanzheng)
         .Field("SupercellMagic", &FontData::SupercellMagic);

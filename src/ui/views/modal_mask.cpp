@@ -1,6 +1,7 @@
 #include "core/game_main.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/image.h"
+#include "resources/manager.h"
 #include "script/lua_behaviours.h"
 #include "ui/views/isolate_canvas.h"
 #include "ui/views/ui_manager.h"
@@ -78,13 +79,16 @@ Routine UpdateMaskNextFrame() {
     if (topmost.masked) PlaceMaskBelow(topmost.masked);
     RouteMaskClicks(topmost.masked);
     if (topmost.focus) MoveFocus(topmost.focus);
+    Res::Manager::FreeUnusedAssets();
 }
 
 }  // namespace
 
 void UpdateMask() {
     const Handle<GameMain> host = GameMain::instance();
-    if (host && !host->isQuit) host->StartRoutine(UpdateMaskNextFrame());
+    // The views ask as they go, also when their whole scene does.
+    if (!host || host->isQuit || !host->sceneObject()->activeInHierarchy()) return;
+    host->StartRoutine(UpdateMaskNextFrame());
 }
 
 void ChangeMaskAlpha(float alpha) {
