@@ -31,7 +31,7 @@ void BindWheel(Lua::State& lua) {
 
 void BindTexts(Lua::State& lua) {
     lua.Class<MulLanguageText, Text>("MulLanguageText").Getter("VisibleLines", &MulLanguageText::VisibleLines);
-    lua.Class<FontData>("FontData")
+    lua.Class<FontData, Asset>("FontData")
         .Constructor<>()
         .Field("fanzheng", &FontData::fanzheng)
         .Field("SupercellMagic", &FontData::SupercellMagic);
