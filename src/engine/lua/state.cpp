@@ -77,7 +77,13 @@ void PushErrorMessage(lua_State* thread, std::string_view name, const char* reas
     lua_pushlstring(thread, message.data(), message.size());
 }
 
-int RaiseError(lua_State* thread) { return lua_error(thread); }
+int RaiseError(lua_State* thread) {
+    // After a call on the main thread the machine takes that for the running one, and an error does not set it
+    // right: compiled code in a coroutine that caught the error would then use the wrong stack. A call does.
+    lua_pushcfunction(thread, [](lua_State*) { return 0; });
+    lua_call(thread, 0, 0);
+    return lua_error(thread);
+}
 
 OpenMachine::OpenMachine() {
     App::On(Phase::Cleanup, [this] {

@@ -19,11 +19,9 @@ struct Converter<AnimatorId> {
 };
 
 void BindAnimation(State& lua) {
-    lua.Class<AnimationClip>("AnimationClip")
-        .Getter("name", &AnimationClip::name)
+    lua.Class<AnimationClip, Asset>("AnimationClip")
         .Getter("length", &AnimationClip::length);
-    lua.Class<AnimatorController>("AnimatorController")
-        .Getter("name", &AnimatorController::name)
+    lua.Class<AnimatorController, Asset>("AnimatorController")
         .Method("HasClip", &AnimatorController::HasClip);
     lua.Class<Animator, Component>("Animator")
         .Function("StringToHash", Animator::StringToHash)

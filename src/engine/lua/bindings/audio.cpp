@@ -2,7 +2,7 @@
 #include "engine/lua/bindings/bindings.h"
 
 void Lua::BindAudio(State& lua) {
-    lua.Class<AudioClip>("AudioClip").Getter("name", &AudioClip::name).Getter("length", &AudioClip::length);
+    lua.Class<AudioClip, Asset>("AudioClip").Getter("length", &AudioClip::length);
     lua.Class<AudioSource, Component>("AudioSource")
         .Property("clip", &AudioSource::clip, &AudioSource::SetClip)
         .Property("volume", &AudioSource::volume, &AudioSource::SetVolume)

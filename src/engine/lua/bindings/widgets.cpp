@@ -84,7 +84,7 @@ void BindGraphics(State& lua) {
 
 void BindText(State& lua) {
     lua.Enum<Alignment>("Alignment");
-    lua.Class<Font>("Font").Getter("name", &Font::name);
+    lua.Class<Font, Asset>("Font");
     ClassBinder<Text> binder = lua.Class<Text, Graphic>("Text");
     binder.Property("text", &Text::text, &Text::SetText)
         .Getter("preferredWidth", &Text::preferredWidth)
