@@ -4,6 +4,7 @@
 #include "engine/io/files.h"
 #include "engine/render/material.h"
 #include "engine/scene/templates.h"
+#include "engine/widgets/font.h"
 #include "resources/mapping_data.h"
 #include "support/hud.h"
 #include "support/picture.h"
@@ -88,6 +89,10 @@ protected:
         std::map<std::string, std::string> files;
         for (const std::string name : {"cabinet", "levels", "mapObj/sceneData", "behavior/chase"})
             files["assets/" + name + ".json"] = Fixture(name.substr(name.rfind('/') + 1) + ".json");
+        for (const std::string name : {"guide/CircleOverlay", "guide/RectOverlay", "shaders/guideCircle",
+                                       "shaders/guideRect"})
+            files["assets/" + name + ".json"] = Files::Read(SourcePath("content/assets/" + name + ".json"));
+        files["assets/blood/bone.json"] = R"({"components": [{"kind": "SpriteRenderer", "sprite": "dot"}]})";
         files["assets/note.txt"] = "note";
         files["assets/dot.png"] = MakeRef<Texture>(2, 2)->EncodePng();
         Supply(files);
@@ -123,13 +128,26 @@ protected:
     static std::vector<Ref<Counted>> UnreachableRecords() {
         const auto maps = MakeRef<MapData>();
         maps->maps->Add(MakeRef<MapItem>());
-        return {maps, MakeRef<RoadBlockPool>(), MakeRef<ChallengeModeResMappingData>(), MakeRef<ResSpriteMappingData>()};
+        return {maps, MakeRef<RoadBlockPool>(), MakeRef<ChallengeModeResMappingData>(), MakeRef<ResSpriteMappingData>(), Font::Default()};
     }
 };
 
 TEST_F(HostileScriptsTest, EveryClassHasASpecimen) {
     EXPECT_THAT(BeginRound(1).GetFunction("ClassesWithoutSpecimen").Call<Names>(),
                 testing::UnorderedElementsAreArray(kWithoutSpecimen));
+    TakeErrors();
+}
+
+TEST_F(HostileScriptsTest, NoRecursionOverflowsTheNativeStack) {
+    BeginRound(1);
+    for (const auto& abuse : lua().Run<std::vector<Lua::Function>>(Fixture("recursions.lua"), "recursions.lua")) {
+        ErrorOf([&] { abuse.Call(); });
+        Step(3);
+        lua().CollectAll();
+        Step();
+        EXPECT_EQ(Script<int>("return #Bytes(3)"), 3);
+    }
+    Shutdown();
     TakeErrors();
 }
 
