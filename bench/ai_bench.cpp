@@ -57,21 +57,23 @@ constexpr const char* kFighter = R"({"kind": "TreeAsset", "root": {"kind": "BTIn
         {"kind": "BTRotate", "rotateSpeed": 20},
         {"kind": "BTSkillTrigger"}]}]}})";
 
-/// That many enemies walk at the hero and shoot, while ten times as many slow projectiles fly between their rows.
+/// That many enemies walk at the hero and shoot, while ten times as many slow projectiles fly among them.
+/// Fewer of them are spread over the same ground, so that their shots fly as long.
 void FrameOfBattle(benchmark::State& state) {
-    const int enemies = static_cast<int>(state.range(0));
+    constexpr int kPlaces = 200;
+    const int stride = kPlaces / static_cast<int>(state.range(0));
     TestWorld world;
     Arena arena(world, {{"assets/behavior/fighter.json", kFighter}});
     arena.hero->battleData->Invincible = true;
     const SkillRef shot = arena.NewSkill(eAttackType::Line, "OtherBullet");
     shot->attr->bulletSpeed = 0.5f;
-    for (int i = 0; i < 10 * enemies; ++i) {
+    for (int i = 0; i < 10 * kPlaces; i += stride) {
         arena.hero->transform()->SetPosition(
             {-9 + 0.04f * static_cast<float>(i % 200), 0, static_cast<float>(i / 200 - 3)});
         BulletManager::Create<Bullet>({shot->effect, arena.hero, shot, kRight}, kZero);
     }
     arena.hero->transform()->SetPosition({0, 0, -14});
-    for (int i = 0; i < enemies; ++i) {
+    for (int i = 0; i < kPlaces; i += stride) {
         arena.AddEnemy(Vec3(i % 13 - 6, 0, i / 13 - 6) * 1.4f)->AddAI("fighter", true);
         world.Step(1, 0.001);
     }

@@ -6,6 +6,7 @@
 #include "bench.h"
 #include "engine/base/random.h"
 #include "engine/physics/bullet_math.h"
+#include "engine/physics/physics.h"
 #include "support/arena.h"
 
 namespace {
@@ -47,6 +48,10 @@ public:
     /// Times `frame`, starting afresh before anything is hit.
     template <class Frame>
     void Measure(benchmark::State& state, int passesInAFrame, Frame frame) {
+        // The engine's lists reach their lengths in a first flight.
+        Begin();
+        world.Step(kFramesOfFlight);
+
         size_t allocations = 0;
         while (state.KeepRunningBatch(kFramesOfFlight * passesInAFrame)) {
             state.PauseTiming();
@@ -76,16 +81,23 @@ void ProjectileStep(benchmark::State& state) {
 }
 
 void BareRayOfAStep(benchmark::State& state) {
-    btBoxShape box(ToBullet(kBlockSize / 2.0f));
-    std::deque<btCollisionObject> objects(kColliders);
+    // The very boxes of the arena, with its floor and walls.
+    const Flight flight(0);
+    std::deque<btBoxShape> shapes;
+    std::deque<btCollisionObject> objects;
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher(&configuration);
     btDbvtBroadphase broadphase;
     btCollisionWorld world(&dispatcher, &broadphase, &configuration);
-    for (int i = 0; i < kColliders; ++i) {
-        objects[i].setCollisionShape(&box);
-        objects[i].getWorldTransform().setOrigin(ToBullet(Block(i)));
-        world.addCollisionObject(&objects[i]);
+    std::vector<Handle<Collider>> colliders;
+    Physics::OverlapSphere(kZero, 100, LayerMask::All(), colliders);
+    for (const Handle<Collider> collider : colliders) {
+        const Handle<BoxCollider> box = collider.As<BoxCollider>();
+        if (!box) continue;
+        btCollisionObject& object = objects.emplace_back();
+        object.setCollisionShape(&shapes.emplace_back(ToBullet(box->size() / 2.0f)));
+        object.getWorldTransform().setOrigin(ToBullet(box->transform()->position()));
+        world.addCollisionObject(&object);
     }
     broadphase.optimize();
 

@@ -1,10 +1,11 @@
 -- Lets a sequence that takes many frames be written as one plain function.
 local Flow = {}
 
-local running
+local running, stopListening
 
 --- Ends the flow that is running, if any, and starts `body` in the next frame.
 function Flow.Start(body)
+    if stopListening then stopListening() end
     running = body and coroutine.create(body)
 end
 
@@ -18,16 +19,16 @@ function Flow.Sleep(seconds)
     Flow.Until(function() return Time.now >= due end)
 end
 
---- Waits for an event slot. A flow that is ended meanwhile leaves its handler behind, until the slot is next raised.
-function Flow.Await(slot, afterListening)
-    local raised = false
-    local function handler()
-        raised = true
-        slot:Remove(handler)
+--- Waits until an event slot is raised, which `cause` may already do.
+function Flow.Await(slot, cause)
+    local function heard()
+        slot:Remove(heard)
+        stopListening = nil
     end
-    slot:Add(handler)
-    if afterListening then afterListening() end
-    Flow.Until(function() return raised end)
+    stopListening = heard
+    slot:Add(heard)
+    if cause then cause() end
+    Flow.Until(function() return stopListening ~= heard end)
 end
 
 Frame.update:Add(function()

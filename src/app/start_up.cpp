@@ -26,5 +26,7 @@ Routine StartUp(Handle<GameMain> main) {
     Reset();
     GameMain::FitCamera();
     UI::UIManager::Init(main->sceneObject());
+    // The update view is a built-in resource, also when a scene change has brought the game back here.
+    Service<Res::Manager::Variables>().abdown = false;
     UI::UIManager::Show("DownProgress", false, false, true);
 }

@@ -4,7 +4,7 @@
 #include "battle/hooks.h"
 #include "battle/projectiles/script_pool_manager.h"
 #include "battle/stage/blood_manager.h"
-#include "battle/stage/stage_pieces.h"
+#include "battle/stage/environment.h"
 #include "engine/fracture/fracture_manager.h"
 #include "engine/scene/clock.h"
 

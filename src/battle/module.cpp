@@ -11,9 +11,10 @@
 #include "battle/roles/monster_manager.h"
 #include "battle/roles/player_control.h"
 #include "battle/stage/chapter_data.h"
+#include "battle/stage/coin.h"
+#include "battle/stage/environment.h"
 #include "battle/stage/level_data.h"
 #include "battle/stage/scene_data.h"
-#include "battle/stage/stage_pieces.h"
 #include "battle/stage/triggers.h"
 
 void RegisterBattleKinds() {

@@ -34,9 +34,9 @@ void GameMain::FitCamera() {
 void GameMain::ReloadMaxAd(Seconds delay, const std::string& /*id*/) { StartRoutine(Util::DelayCall(nullptr, delay)); }
 
 void GameMain::Awake() {
+    Util::WriteLogToFile(true);
     instance() = this;
     mainCamera() = Camera::Main();
-    Util::WriteLogToFile(true);
 }
 
 void GameMain::Start() {

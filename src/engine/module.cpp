@@ -23,6 +23,7 @@ void RegisterEngineKinds() {
     RegisterKinds<TextAsset>();
     RegisterBehaviorKinds();
     RegisterWidgetKinds();
+    Kinds::CloseEngineKinds();
 }
 
 void BindEngine(Lua::State& lua) {

@@ -105,7 +105,11 @@ void PacketReceiverTCP::process() {
     // A script that asks for this from inside a hand-over would be given the same bytes again.
     if (std::exchange(handingOver_, true)) return;
     const Ref<PacketReceiverTCP> kept = this;
-    const ScopeExit finished([&] { handingOver_ = false; });
+    // A range that ends in an error is used up too, or its first messages would be handed on a second time.
+    const ScopeExit finished([&] {
+        _rpos = _wpos;
+        handingOver_ = false;
+    });
 
     if (_wpos > _rpos) {
         HandOver(_rpos, _wpos - _rpos);
@@ -113,7 +117,6 @@ void PacketReceiverTCP::process() {
         HandOver(_rpos, kRingSize - _rpos);
         HandOver(0, _wpos);
     }
-    _rpos = _wpos;
 }
 
 void PacketReceiverTCP::HandOver(int start, int length) {

@@ -1,7 +1,7 @@
 #include "net/tvn_utils.h"
 
 #include "core/game_main.h"
-#include "engine/base/log.h"
+#include "engine/base/logging_failure.h"
 #include "net/network_interface.h"
 #include "script/lua_manager.h"
 #include "script/script_function.h"
@@ -15,11 +15,9 @@ struct KeptFunctions {
 
 template <class... Args>
 void CallIfPresent(ScriptFunction& function, std::string_view errorPrefix, const Args&... args) {
-    try {
+    LoggingFailure(errorPrefix, [&] {
         if (function.Find()) function.Call(args...);
-    } catch (const std::exception& error) {
-        Log::Error("{}{}", errorPrefix, error.what());
-    }
+    });
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "engine/base/logging_failure.h"
 #include "engine/base/service.h"
-#include "platform/variants/shared_steps.h"
+#include "platform/java_bridge.h"
 
 /// Asks the Android side for purchases. The outcomes come later, as messages to `SdkCallBack`.
 class PayManager {
@@ -19,6 +20,6 @@ public:
 private:
     template <class... Args>
     static void CallHuawei(std::string_view method, const Args&... arguments) {
-        Platform::LoggingFailure("HuaweiPay: ", [&] { Platform::kActivity.Call(method, arguments...); });
+        LoggingFailure("HuaweiPay: ", [&] { Platform::kActivity.Call(method, arguments...); });
     }
 };

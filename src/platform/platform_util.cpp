@@ -57,8 +57,9 @@ void Util::SendPushNotification(const std::string& type, const std::string& titl
 void Util::CheckIdentityCard(const std::string& appcode, const std::string& name, const std::string& id,
                              const Callback<void(const std::string&)>& resultFun) {
     const std::string service = Settings::Text("identityCheckUrl");
-    if (!ToLower(service).starts_with("https://"))
+    if (!ToLower(service).starts_with("https://")) {
         throw Error("the setting \"identityCheckUrl\" must be an HTTPS address");
+    }
 
     const Ref<HttpRequest> request = HttpRequest::Send({
         .url = service + "/eid/check",

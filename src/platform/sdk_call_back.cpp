@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/base/json.h"
+#include "engine/base/logging_failure.h"
 #include "engine/base/text.h"
 #include "platform/platform_base.h"
-#include "platform/variants/shared_steps.h"
 #include "script/script_function.h"
 
 namespace {
@@ -46,7 +46,7 @@ constexpr Forward kForwards[] = {
 /// Looks the function up anew at every call.
 template <class... Texts>
 void CallScripts(std::string_view function, const Texts&... texts) {
-    Platform::LoggingFailure("", [&] { ScriptFunction("CallBackManager", function).Call(texts...); });
+    LoggingFailure("", [&] { ScriptFunction("CallBackManager", function).Call(texts...); });
 }
 
 void HandOver(const Forward& forward, std::string_view args) {
@@ -141,7 +141,7 @@ void SdkCallBack::OnSDKCallback(const std::string& text) {
     const auto handler = m_callbacks.find(result.tag);
     if (handler == m_callbacks.end() || !handler->second) return;
     if (!result.data.IsText()) return Log::Error("the member \"data\" must be a text");
-    Platform::LoggingFailure("", [&] { handler->second(result.code, result.data.AsText()); });
+    LoggingFailure("", [&] { handler->second(result.code, result.data.AsText()); });
 }
 
 void SdkCallBack::OnAutoLogin(int code, const std::string& msg) {

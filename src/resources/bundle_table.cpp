@@ -13,6 +13,8 @@ constexpr std::string_view kChapterPrefix = "chapter_chapter";
 
 BundleTable& Table() { return Service<BundleTable>(); }
 
+std::string ChapterBundleName(int chapter) { return fmt::format("{}{}.scr", kChapterPrefix, chapter); }
+
 void Close(const std::string& name, bool withObjects) {
     const auto entry = Table().bundles.extract(name);
     if (!entry) return;
@@ -52,6 +54,10 @@ std::vector<std::string> BundleTable::WithDependencies(const std::string& name) 
     return names;
 }
 
+std::vector<std::string> ChapterBundles(int chapter) {
+    return BundleTable::WithDependencies(ChapterBundleName(chapter));
+}
+
 Ref<BundleManifest> Manifest() {
     Ref<BundleManifest>& manifest = Table().manifest;
     if (!manifest) manifest = BundleManifest::Read(GetBundleFullPath(std::string(kManifestBundle)));
@@ -82,7 +88,20 @@ Ref<Bundle> GetTexts(const std::string& bundleName) { return Bundle::Open(GetBun
 
 void UnLoadUnusedBundle(bool unloadAll) {
     for (const auto& [name, bundle] : std::exchange(Table(), {}).bundles) {
-        bundle ? bundle->Unload(unloadAll) : Log::Info("the bundle {} was never opened", name);
+        if (bundle) {
+            bundle->Unload(unloadAll);
+        } else {
+            Log::Info("the bundle {} was never opened", name);
+        }
+    }
+}
+
+void FreeUnusedAssets() {
+    // A freed material may have been the last to hold its picture.
+    for (bool freed = true; std::exchange(freed, false);) {
+        for (const auto& [name, bundle] : Table().bundles) {
+            if (bundle && name != kShaderBundle) freed |= bundle->FreeUnused();
+        }
     }
 }
 
@@ -94,7 +113,7 @@ void UnloadTemplate(std::string_view name) {
 void UnloadChapter(int chapter) {
     if (!abdown()) return;
     if (chapter < 0) return UnloadEveryChapter();
-    const std::string bundle = fmt::format("{}{}.scr", kChapterPrefix, chapter);
+    const std::string bundle = ChapterBundleName(chapter);
     if (!Table().bundles.contains(bundle)) return;
     CloseWithDependencies(bundle, [](std::string_view dependency) { return dependency.ends_with(".ttf"); });
 }

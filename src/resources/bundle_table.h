@@ -20,4 +20,7 @@ struct BundleTable {
     Ref<BundleManifest> manifest;
 };
 
+/// The bundles that a chapter depends on, and then its own.
+std::vector<std::string> ChapterBundles(int chapter);
+
 }  // namespace Res::Manager

@@ -121,6 +121,8 @@ int GetPoolCount(const std::string& name);
 
 /// Closes every bundle; with `unloadAll`, what was loaded from them goes too.
 void UnLoadUnusedBundle(bool unloadAll);
+/// Frees what has been loaded and is no longer held, shaders aside. The bundles stay open.
+void FreeUnusedAssets();
 /// Closes a template's bundle and its dependencies, the shaders aside, with what was loaded from them.
 void UnloadTemplate(std::string_view name);
 /// A chapter below 0 means every chapter.

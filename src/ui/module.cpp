@@ -10,6 +10,7 @@
 #include "ui/hud/float_txt_utils.h"
 #include "ui/hud/remote.h"
 #include "ui/rich_text/emoji_text.h"
+#include "ui/rich_text/font_data.h"
 #include "ui/rich_text/mul_language_text.h"
 #include "ui/role_state_machine_behaviour.h"
 #include "ui/views/update_mask.h"

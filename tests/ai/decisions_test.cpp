@@ -158,6 +158,26 @@ TEST_F(DecisionsTest, SightHeedsConeDistanceAndWalls) {
     EXPECT_EQ(Value<SharedSceneObject>("object"), hero->sceneObject());
 }
 
+TEST_F(DecisionsTest, SightFindsItsTargetByTagAndAimsAtItsBone) {
+    hero->sceneObject()->tag = "Player";
+    const Handle<Transform> head = SceneObject::New("Head")->transform();
+    head->SetParent(hero->transform());
+    head->SetLocalPosition({0, 1.9f, 0});
+    AddBox("Block", {0, 0.5f, -4}, {4, 1, 1});
+    const Handle<SceneObject> behind = AddBox("Default", {0, 0, -12}, kOne);
+
+    const std::pair<std::string, bool> cases[] = {
+        {"", false},
+        {"'targetTag': 'Player', ", false},
+        {"'targetTag': 'Player', 'useTargetBone': true, 'targetBone': 'Head', ", true},
+    };
+    for (const auto& [fields, seen] : cases) {
+        Start(Task("BTCanSeeObj", fields + "'offset': [0, 1, 0], 'targetObject': {'variable': 'object'}"));
+        Value<SharedSceneObject>("object") = behind;
+        EXPECT_EQ(Tick(), seen ? Success : Failure) << fields;
+    }
+}
+
 TEST_F(DecisionsTest, WaitsTakeTheirTime) {
     const std::pair<std::string, double> cases[] = {
         {Task("BTWait"), 1.04},

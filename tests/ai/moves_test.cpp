@@ -306,6 +306,22 @@ TEST_F(MovesTest, HiddenEnemyComesBackOnAFreeSpotOrWhereItWas) {
     }
 }
 
+TEST_F(MovesTest, VanishingWaitsWhileTheEnemyIsAsleep) {
+    Start(Task("BTRandomHide"));
+    lua().globals().Set("sleeper", enemy);
+    Script(R"(
+        local event = SkillEvent.New()
+        event.buffModel.buffType, event.buffModel.times, event.buffModel.duration = eBuffType.Sleep, 1, 3000
+        sleeper:AttachEventBuff(hero, nil, event, 0, nil))");
+    Advance(2);
+    EXPECT_EQ(enemy->animator->speed, 0);
+    EXPECT_FALSE(enemy->_hide);
+
+    EXPECT_NEAR(Finish(), 2, 0.1);
+    EXPECT_EQ(enemy->animator->speed, 1);
+    EXPECT_TRUE(enemy->_hide);
+}
+
 TEST_F(MovesTest, CrossingCheckBringsBackWhoHasLeftTheMap) {
     const Handle<Transform> corner = SceneObject::New("corner")->transform();
     corner->SetPosition({6, 0, 6});

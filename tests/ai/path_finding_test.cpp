@@ -1,7 +1,10 @@
 #include "ai/astar/astar.h"
 #include "ai/astar/astar_manager.h"
+#include "ai/astar/debug_map_editor.h"
 #include "ai/probe_grid/find_path_mgr.h"
 #include "engine/base/random.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "task_test.h"
 
 namespace {
@@ -100,6 +103,20 @@ TEST_F(GridTest, ScriptsSeeTheCostsAndThePickRule) {
     EXPECT_EQ(Paths().enemyCount(), 1);
 }
 
+TEST_F(GridTest, ClicksMoveTheEndsOfTheDebugMap) {
+    Paths().aStarMap = Paths().SetMapSize(7, 7);
+    Paths().SetStarAndEndPoint(0, 0, 1, 1);
+    Paths().CreateCubes();
+    walker->Add<AStarReSetStartPoin>();
+    for (const auto& [button, x] : {std::pair(PointerButton::Left, -2), {PointerButton::Right, 3}}) {
+        const Vec2 pixel = Camera::Main()->WorldToScreenPoint(Vec3(x, 0.5f, -3));
+        Input::Post({.type = InputEvent::Type::Press, .position = pixel, .button = button});
+        Step(2);
+    }
+    EXPECT_EQ(Paths().startPoint->cell.V, Vec3(-2, 0, -3));
+    EXPECT_EQ(Paths().endPoint->cell.V, Vec3(3, 0, -3));
+}
+
 TEST_F(GridTest, EnemyWalksRoundAWallAndFollowsTheHero) {
     Paths().IniteAStarMapData(20, 30, WallOfCells(), 1);
     Start(chase);
@@ -151,6 +168,18 @@ TEST_F(GridTest, WalkEndsNearALockedTargetOrAfterABump) {
         EXPECT_NEAR(Finish(), otherHasPath ? 0.6 : 2.6, 0.3);
         EXPECT_EQ(Paths().GetDynamiceObstacle(enemy->sceneObject()) == path, otherHasPath);
         other->sceneObject()->Destroy();
+    }
+}
+
+TEST_F(GridTest, WalkEndsAtATouchOfThePlayer) {
+    Paths().IniteAStarMapData(20, 30, {}, 1);
+    for (const std::string name : {"player", "crate"}) {
+        Start(Parent("BTSequence", {Task("BTAStarFindPath"), Task("BTAStarMove", "'moveSpeed': 4, 'maxMoveTime': 9")}));
+        const Handle<SceneObject> obstacle = AddBox("Walk", {0, 1, -5}, {8, 2, 1});
+        obstacle->name = name;
+        Finish(3);
+        EXPECT_EQ(tree->status() == Success && body->position().z < -5, name == "player") << name;
+        obstacle->Destroy();
     }
 }
 

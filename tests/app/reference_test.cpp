@@ -34,7 +34,9 @@ return table.concat(lines)
 )lua";
 
 std::string Call(const std::string& name, const Member& member, bool hasObject) {
-    const std::vector<std::string> parameters = member.Parameters();
+    std::vector<std::string> parameters = member.Parameters();
+    // It only stands for the refusal of further arguments.
+    std::erase(parameters, "nothing");
     const std::vector<std::string> results = member.Results();
     return fmt::format("    {}({}){}{}\n", name, fmt::join(parameters.begin() + hasObject, parameters.end(), ", "),
                        results.empty() ? "" : " -> ", fmt::join(results, ", "));

@@ -1,38 +1,113 @@
+#include "battle/roles/player_control.h"
+#include "core/shared_state.h"
+#include "engine/io/files.h"
 #include "engine/scene/clock.h"
+#include "pack/packer.h"
 #include "support/game_test.h"
 #include "support/gamer.h"
-#include "support/picture.h"
+#include "support/static_server.h"
 
 namespace {
 
-using SampleGameTest = GameTest;
+class SampleGameTest : public GameTest {
+protected:
+    Role hero() { return Service<Data>().playerControl; }
 
-TEST_F(SampleGameTest, Film) {
-    config.seed = std::atoi(std::getenv("SEED"));
-    Gamer gamer(*this);
+    void BeginBattle() {
+        gamer.Launch(BuildPath("packaged"));
+        gamer.Click("start");
+        Advance(2);
+    }
+
+    /// Launches the game as on a new device, and gives each death and stage with its frame and place.
+    std::vector<std::string> PlayedEvents() {
+        const TempFolder device;
+        config.writablePath = device.path();
+        gamer.Launch(BuildPath("packaged"));
+        log.clear();
+        Script("EventCenter.monsterDie:Add(function(id, place) print(Time.frameCount, id, place) end)");
+        gamer.PlayChapter();
+        const std::vector<std::string> events = log;
+        Shutdown();
+        return events;
+    }
+
+    Gamer gamer{*this};
+};
+
+TEST_F(SampleGameTest, ANewcomerWinsAndTheSameSeedGivesTheSameGame) {
+    const std::vector<std::string> events = PlayedEvents();
+    EXPECT_THAT(events, testing::IsSupersetOf({"stage 1", "stage 2", "stage 3", "stage 4", "victory"}));
+    EXPECT_EQ(PlayedEvents(), events);
+}
+
+TEST_F(SampleGameTest, TheTutorialLetsOnlyStartThroughAndIsShownOnce) {
     gamer.Launch(BuildPath("packaged"));
-    const char* every = std::getenv("EVERY");
-    if (every) {
-        Step(30);
-        Picture().Save("/tmp/film/000.png");
-    }
-    int shot = 0;
-    double next = 0;
-    for (int i = 0; i < 5000 && !Gamer::Shows("ResultView"); ++i) {
-        gamer.Act();
-        if (every && (Time::RealNow() > next || (shot < 9 && Gamer::Shows("LevelUpView")))) {
-            Picture().Save(fmt::format("/tmp/film/{:03}.png", ++shot));
-            next = Time::RealNow() + std::atof(every);
-        }
-        if (i % 100 == 0 && Gamer::Shows("BattleView"))
-            std::printf("%d ", Script<int>("return Data.playerControl.battleData.curHp"));
-    }
-    if (every) Picture().Save(fmt::format("/tmp/film/{:03}.png", ++shot));
-    std::printf("end %.0fs hp %d %s\n", Time::RealNow(), Script<int>("return Data.playerControl.battleData.curHp"),
-                Logged("victory") ? "WON" : "lost");
+    Script("EventCenter.OnHallAniStateEnter:Add(function(tag) print('entered ' .. tag) end)");
+    gamer.Click("hero");
+    Advance(0.5);
+    EXPECT_FALSE(Logged("entered LeisureA1"));
+
+    gamer.Click("start");
+    gamer.Click("pause");
+    gamer.Click("leave");
+    Step(2);
+    gamer.Click("ok");
+    Step(2);
+    gamer.Click("hero");
+    Advance(0.5);
+    EXPECT_TRUE(Logged("entered LeisureA1"));
+}
+
+TEST_F(SampleGameTest, TheKeysMoveTheHeroExceptDuringAPause) {
+    BeginBattle();
+    TestUser user(*this);
+    user.HoldKey("D");
+    Advance(0.3);
+    EXPECT_GT(hero()->GetPos().x, 1);
+
+    gamer.Click("pause");
+    const Vec3 place = hero()->GetPos();
+    Advance(1);
+    EXPECT_THAT(hero()->GetPos(), IsNear(place, 0.2f));
+    gamer.Click("resume");
+    Advance(0.3);
+    EXPECT_GT(hero()->GetPos().x, place.x + 1);
+}
+
+TEST_F(SampleGameTest, DefeatLeadsBackToTheLobby) {
+    BeginBattle();
+    hero()->battleData->curHp = 1;
+    hero()->DontAttack(true);
+    Advance(30);
+    EXPECT_TRUE(Logged("defeat"));
     gamer.Click("home");
-    Step(10);
     EXPECT_TRUE(Gamer::Shows("LobbyView"));
+}
+
+TEST_F(SampleGameTest, EveryPowerWorksBesideEveryOther) {
+    BeginBattle();
+    Script(R"(for _, id in ipairs(Configs.chapter[1].unlock_skill) do
+                  require("battle/skills").Learn(Data.playerControl, id)
+              end)");
+    gamer.PlayChapter();
+    EXPECT_TRUE(Logged("victory"));
+}
+
+TEST_F(SampleGameTest, AnUpdateFromAServerChangesTheRules) {
+    const TempFolder changes, site;
+    const StaticServer server(site.path());
+    const std::string rules = "/scripts/battle/rules.lua";
+    Files::Write(changes.path() + rules, Files::Read(SourcePath("content" + rules)) +
+                                             "function CoreBattleManager.OnHit() print('harmless') end");
+    Pack({.content = {SourcePath("content"), changes.path()}, .out = site.path(), .assetUrl = server.url("/android")});
+    config.settings.Set("versionUrl", server.url("/version.json"));
+
+    BeginBattle();
+    Advance(2);
+    EXPECT_TRUE(Logged("harmless"));
+    EXPECT_THAT(server.AccessLog(), HasSubstr("gamelua64"));
+    EXPECT_THAT(server.AccessLog(), testing::Not(HasSubstr(".pre")));
 }
 
 }  // namespace

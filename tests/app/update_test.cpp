@@ -212,6 +212,35 @@ TEST_F(UpdateTest, TheVersionFileIsTriedTwiceAndAnEarlierRecordServes) {
     TakeErrors();
 }
 
+TEST_F(UpdateTest, ADevelopmentBuildWithALocalServerTriesOnce) {
+    Files::Write(game / "startup.json",
+                 R"({"abDown": true, "versionType": 0, "remoteFun": "desk", "buildType": "dev"})");
+    Install("shipped");
+    Files::Write(packaged / "version.json", "no JSON");
+    EXPECT_EQ(Launch(), kTexts.tipmes1);
+    EXPECT_THAT(TakeErrors(), ElementsAre("本地配置的buildType = dev", "version解析失败:no JSON"));
+    EXPECT_TRUE(Logged("开始连接本地配置:http://desk/vortmark/test/android/config"));
+}
+
+TEST_F(UpdateTest, TheScriptsOwnKeysMayHoldAnything) {
+    Publish();
+    EditVersionFile({{"port", 8080}, {"notice", Json::Array{"one", "two"}}});
+    EXPECT_EQ(Launch(), "published");
+}
+
+TEST_F(UpdateTest, APatchThatAnUpdateWithdrawsNoLongerRuns) {
+    const std::string patchRuns = "Util.LoadCodePatches(); return patched == true";
+    Files::Write(game / "assets/patches/main.lua", "patched = true");
+    Install("shipped");
+    Launch();
+    EXPECT_TRUE(Script<bool>(patchRuns));
+
+    Files::Delete(game / "assets/patches/main.lua");
+    Publish();
+    EXPECT_EQ(Launch(), "published");
+    EXPECT_FALSE(Script<bool>(patchRuns));
+}
+
 TEST_F(UpdateTest, AListThatCannotBeTrustedIsRefused) {
     Publish();
     const std::string sound = ListIn(server.root);

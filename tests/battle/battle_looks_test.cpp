@@ -1,4 +1,4 @@
-#include "battle/stage/stage_pieces.h"
+#include "battle/stage/coin.h"
 #include "engine/io/files.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/pipeline.h"

@@ -89,6 +89,18 @@ TEST_F(AudioManagerTest, SoundsGoRoundTheRingUnlessOneIsReserved) {
     EXPECT_EQ(Music(), "A");
 }
 
+TEST_F(AudioManagerTest, AClipWhoseBundleWasUnloadedIsLoadedAnew) {
+    PlayBgm("A");
+    EXPECT_EQ(Music(), "A");
+    SceneObject::Find("musicAudio")->Get<AudioSource>()->clip()->unloaded = true;
+    PlaySound("a")->clip()->unloaded = true;
+
+    loads = 0;
+    PlayBgm("A");
+    EXPECT_TRUE(IsLoaded(PlaySound("a")->clip()));
+    EXPECT_EQ(loads, 2);
+}
+
 TEST_F(AudioManagerTest, ScriptsSetVolumesWhichAreStored) {
     Script(R"(
         AudioManager.bgmVolume = 0.5

@@ -24,6 +24,7 @@ TEST_F(UtilTest, TextAndBytes) {
         assert(Util.CheckNickNameLimie(("汉"):rep(14)) and not Util.CheckNickNameLimie(("汉"):rep(13) .. "😀"))
         assert(table.concat(Util.GetStringToCharArr("a😀汉"), "|") == "a|😀||汉")
         assert(Util.DecodeBase64(Util.EncodeBase64("汉")) == "汉" and Util.DecodeBase64("*") == "*")
+        assert(Util.DecodeBase64(nil) == nil)
         assert(Util.GetColor("#f008") == Color(1, 0, 0, 8 / 15) and Util.GetColor("Blue") == Color(0, 0, 1))
 
         local bytes = Util.Utf8ToByte("abcdef")
@@ -33,7 +34,7 @@ TEST_F(UtilTest, TextAndBytes) {
             assert(not pcall(Util.ArrayCopy, bytes, range[1], bytes, range[2], range[3]))
         end
     )");
-    EXPECT_THAT(TakeErrors(), ElementsAre("base64解码错误"));
+    EXPECT_THAT(TakeErrors(), ElementsAre("base64解码错误", "base64解码错误"));
 
     std::set<int> lengths;
     for (int i = 0; i < 500; ++i) lengths.insert(Utf16Length(Util::GetRandomName(i % 2 == 0)));
@@ -63,7 +64,7 @@ TEST_F(UtilTest, SceneHelpersTakeObjectsAndComponents) {
         local bar = SceneObject.NewWidget("x", SceneObject.NewWidget("inner", panel.transform).transform).rectTransform
         local plain = SceneObject.New("x", panel.transform)
         assert(Util.FindChildRecursion(panel.transform, "x") == bar and Util.FindChildRecursion(nil, "x") == nil)
-        assert(#Util.FindChildsRecursion(panel.transform, "x") == 2)
+        assert(#Util.FindChildsRecursion(panel.transform, "x") == 2 and Util.FindChildRecursion(panel.transform) == nil)
 
         E.SetParent(bar, panel.transform)
         E.SetSizeDeltaX(panel, 400)

@@ -174,13 +174,13 @@ TEST_F(ConnectionTest, EncryptedMessagesCrossBothWaysWhileTheRingWraps) {
     }
 }
 
-TEST_F(ConnectionTest, AMalformedFrameIsALoss) {
+TEST_F(ConnectionTest, AMalformedFrameIsALossAndRepeatsNothing) {
     using namespace std::string_literals;
     for (const std::string& header : {"\0\0\0"s, "\x0A\0\0"s, "\x09\0\x08"s, "\x01\0\x01"s}) {
         Connect(peer);
         peer.Send(Encrypt().Frame("good") + header + "12345678");
         Await("losses == 1");
-        Script("assert(#got == 1); got, losses = {}, 0");
+        Script("c:process(); assert(#got == 1); got, losses = {}, 0");
         EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("malformed frame")));
     }
 }

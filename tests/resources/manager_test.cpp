@@ -197,6 +197,20 @@ TEST_F(ManagerTest, ADependencyThatAnUnloadClosedIsOpenedAgain) {
     EXPECT_TRUE(LoadTemplate("View/Shop")->Get<Holder>()->other);
 }
 
+TEST_F(ManagerTest, AChapterTakesItsFontsWithItAndLeavesTheShaders) {
+    // Only the bundles' names count.
+    for (const std::string name : {"allshader", "title.ttf"}) {
+        Files::Write(GetBundleFullPath(name), Files::Read(GetBundleFullPath("view_main.tex")));
+        Manifest()->dependencies.at("chapter_chapter3.scr").push_back(name);
+    }
+    (*Service<Variables>().assetBundleInfoDict)["View/Main"] = "title.ttf";
+    const Ref<TextAsset> font = Load<TextAsset>("View/Main");
+    ASSERT_TRUE(font && Load<Chapter>("chapter/chapter3"));
+    UnloadChapter(3);
+    EXPECT_THAT(Open(), ElementsAre("allshader"));
+    EXPECT_FALSE(IsLoaded(font));
+}
+
 TEST_F(ManagerTest, UnloadingWithoutObjectsKeepsTemplatesAndDoesNotMultiplyThem) {
     const Handle<SceneObject> spark = Shared("fx/spark");
     UnloadChapter(3);

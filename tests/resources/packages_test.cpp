@@ -185,6 +185,12 @@ TEST_F(PackExportTest, ABadPackEndsTheExportAsFailed) {
         EXPECT_FALSE(Files::Exists(save + "platform/lua64") || Preferences::Has("_packmd5"));
     }
     EXPECT_FALSE(Files::Exists(writable / "b"));
+
+    // As when the scripts are started anew.
+    Manager::PackCompressSuccess();
+    Files::Write(packaged / "pack1.ab", Zip::Compose({{"b", "b"}}, "qurim"));
+    Export();
+    EXPECT_TRUE(Files::Exists(save + "platform/lua64"));
 }
 
 TEST_F(PackExportTest, WithoutASaveFolderOrAListNothingIsTouched) {

@@ -1,5 +1,7 @@
+#include "engine/scene/templates.h"
 #include "script/lua_behaviours.h"
 #include "support/game_test.h"
+#include "support/test_user.h"
 
 namespace {
 
@@ -58,6 +60,34 @@ TEST_F(BehavioursTest, AdaptersShareOneTableUntilTheViewIsDestroyed) {
     Step();
     pointer->OnPointerClick(MakeRef<PointerEvent>());
     EXPECT_EQ(Heard(), "");
+}
+
+TEST_F(BehavioursTest, ADragReachesTheScriptEvenAfterAnErrorInIt) {
+    Instantiate(Template(R"({"rect": {},
+        "components": [{"kind": "Canvas"}, {"kind": "Raycaster"}, {"kind": "PointerDispatcher"}],
+        "children": [{"name": "pad", "rect": {"sizeDelta": [200, 200]}, "components": [{"kind": "Image"}]}]})"));
+    const Lua::Table table = View("OnBeginDrag OnDrag OnEndDrag");
+    EXPECT_TRUE(Lua::LuaDragBehavior::Have(table) && !Lua::LuaPointerBehavior::Have(table));
+    SceneObject::Find("pad")->Add<Lua::LuaDragBehavior>()->SetLuaTable(table);
+    Script("view.failIn = 'OnBeginDrag'");
+    Step(2);
+
+    const Vec2 middle = TestUser::PlaceOf("pad");
+    TestUser(*this).Drag(middle, middle + Vec2(60, 0), 2);
+    EXPECT_EQ(Heard(), "OnBeginDrag* OnDrag* OnDrag* OnEndDrag*");
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("broken OnBeginDrag")));
+}
+
+TEST_F(BehavioursTest, DisposingOfAListenerReleasesWhatItStillHolds) {
+    const int before = lua().referenceCount();
+    const Lua::Table table = View("Hear");
+    Lua::Function function = table.GetFunction("Hear");
+    const auto listener = MakeRef<LuaEventData>(table, function);
+    function.Release();
+    listener->Dispose();
+    listener->Dispose();
+    EXPECT_FALSE(table || listener->self || listener->func);
+    EXPECT_EQ(lua().referenceCount(), before);
 }
 
 }  // namespace

@@ -14,15 +14,14 @@ public:
     void Act();
     /// Acts until the result is shown. Throws after ten minutes of play.
     void PlayChapter();
+    /// Zero lets go of the stick.
+    void Steer(Vec3 direction);
     /// Lets go of the stick and clicks the widget.
     void Click(std::string_view widget);
 
     static bool Shows(const std::string& view);
 
 private:
-    /// Zero lets go.
-    void Steer(Vec3 direction);
-
     TestWorld& world_;
     TestUser user_;
     bool steering_ = false;

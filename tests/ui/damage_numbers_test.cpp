@@ -120,6 +120,7 @@ TEST_F(DamageNumbers, WhatIsMissingCostsOnlyItsNumber) {
     Step();
     EXPECT_THAT(Live(), IsEmpty());
     Script("assert(FloatDamage.New().min_dur == 99999)");
+    EXPECT_THAT(ScriptError("FloatDamage.instance:Show('damage', nil, hero, '1', true, 0)"), HasSubstr("too many"));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@ local PauseView = require("view").Class("PauseView")
 
 function PauseView:_Init()
     GlobalManager.pause = true
-    self:OnClick("box/leave", BattleManager.Leave)
+    self:OnClick("box/leave", function()
+        UI.UIManager.ShowConfirmMessageView("Give up?", "Your powers will be lost.", "Give up", BattleManager.Leave, "Stay")
+    end)
     self:OnClick("box/resume", function()
         GlobalManager.pause = false
         self:Close()

@@ -93,9 +93,11 @@ function BattleManager.Leave()
     GlobalManager.pause = false
     Stage.Destroy()
     Coins.Forget()
+    TweenUtil.CleanAllTween()
     roster:Destroy()
     hero.sceneObject:Destroy()
     Data.playerControl = nil
+    Res.Manager.UnLoadCache()
     View.Show("LobbyView", true)
 end
 

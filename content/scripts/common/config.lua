@@ -14,7 +14,7 @@ local function rows(list, blanks)
 end
 
 Configs.role = rows({
-    { id = 1, attack = 30, hp = 200, crit = 15, crit_damage = 200, move_speed = 5, attack_speed = 560, skill_id = 1 },
+    { id = 1, attack = 30, hp = 300, crit = 15, crit_damage = 200, move_speed = 5, attack_speed = 560, skill_id = 1 },
 })
 
 Configs.weapons = rows({ { id = 1, back = 0.12, resMuzzle = "muzzle" } },
@@ -37,7 +37,7 @@ Configs.monster = rows({
     { id = 6, model = "wisp", ai = "wisp", hp = 110, atk = 16, blood_color = 0x5B8FB8, skill_id = { 1000006 } },
     { id = 7, model = "bat", ai = "bat", hp = 90, atk = 12, blood_color = 0x5C45A0, skill_id = { 1000007 } },
     { id = 8, model = "ram", ai = "ram", hp = 260, atk = 24, blood_color = 0x8F3F58, skill_id = { 1000008 } },
-    { id = 9, name = "Keeper of the Mark", type = 2, model = "golem", ai = "golem", hp = 5000, atk = 22,
+    { id = 9, name = "Keeper of the Mark", type = 2, model = "golem", ai = "golem", hp = 4200, atk = 22,
         blood_color = 0x39426E, skill_id = { 1000009, 1000010, 1000011 } },
 }, { name = "", ["type size push"] = 1, drop = {}, restore_hp = { 10, 18 } })
 

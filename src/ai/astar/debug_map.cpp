@@ -1,5 +1,7 @@
 #include "ai/astar/astar_manager.h"
+#include "ai/astar/debug_map_editor.h"
 #include "ai/debug_cubes.h"
+#include "engine/physics/collider.h"
 #include "engine/render/material.h"
 
 namespace {
@@ -61,6 +63,8 @@ void AStarManager::CreateCubes() {
         const Color color = cell.isEndPoint ? DebugCubes::kRed : isStart ? DebugCubes::kGreen : DefaultColor();
         cell.findPathCube = DebugCubes::Make(Vec3(cell.X, 0, cell.Y), color);
         cell.findPathCube->name = PlaceLabel(cell);
+        cell.findPathCube->tag = AStarReSetStartPoin::kCubeTag;
+        cell.findPathCube->Add<BoxCollider>();
     }
 }
 

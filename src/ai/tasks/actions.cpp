@@ -36,7 +36,13 @@ private:
         return startTime + waitDuration + kTimeTolerance < Time::Now() ? Success : Running;
     }
 
-    void OnPause(bool paused) override { paused ? pauseTime = Time::Now() : startTime += Time::Now() - pauseTime; }
+    void OnPause(bool paused) override {
+        if (paused) {
+            pauseTime = Time::Now();
+        } else {
+            startTime += Time::Now() - pauseTime;
+        }
+    }
 
     void OnReset() override {
         waitTime = 1;

@@ -211,8 +211,8 @@ private:
     Seconds notePasueTime = 0;
 };
 
-/// Hops to a random spot near the world's origin. A tween plays the hop, so neither a freeze nor the task's end stops
-/// it.
+/// Hops to a random spot near the world's origin. A tween plays the hop, so it goes on through a
+/// freeze and past the task's end.
 class BTParabolicJump final : public BTBaseAction {
 public:
     static void Describe(Description<BTParabolicJump>& d) {

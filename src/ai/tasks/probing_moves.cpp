@@ -93,8 +93,8 @@ private:
         const std::optional<RaycastHit> hit = Physics::Raycast(position(), moveDirVect, length, _Layermask);
         if (!hit) return;
         const Vec3 middle = hit->collider->transform()->position();
-        if (Angle(middle - position(), moveDirVect) < 30 && Dot(middle - position(), moveDirVect) > 0)
-            targetPos = middle;
+        const Vec3 way = middle - position();
+        if (Angle(way, moveDirVect) < 30 && Dot(way, moveDirVect) > 0) targetPos = middle;
     }
 
     Vec3 targetPos;

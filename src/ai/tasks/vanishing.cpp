@@ -36,8 +36,9 @@ public:
 
 private:
     void OnStart() override {
-        _Time = CheckSelfDie() ? _WaitTime : 0;
-        if (!CheckSelfDie()) Hide();
+        const bool dead = CheckSelfDie();
+        _Time = dead ? _WaitTime : 0;
+        if (!dead) Hide();
     }
 
     TaskStatus OnUpdate() override {

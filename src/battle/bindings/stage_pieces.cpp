@@ -1,8 +1,8 @@
-#include "battle/stage/stage_pieces.h"
-
 #include "battle/battle_util.h"
 #include "battle/bindings/bindings.h"
 #include "battle/stage/blood_manager.h"
+#include "battle/stage/challenge_mode_data.h"
+#include "battle/stage/coin.h"
 #include "battle/stage/map_data.h"
 #include "battle/stage/scene_data.h"
 #include "battle/stage/triggers.h"

@@ -62,6 +62,7 @@ protected:
     virtual Role getTarget(Vec3 position, float radius);
     virtual bool HitSurroundDefense(const RaycastHit& hit) const;
     virtual bool HitWall(const RaycastHit& hit);
+    virtual void GetBulletTarget() {}
 
     /// Shows the skill's hit effect, and on request ends the projectile.
     void hitEffect(bool destroy, Role role);

@@ -7,6 +7,7 @@
 #include "core/pools/object_pool_manager.h"
 #include "engine/base/log.h"
 #include "engine/scene/clock.h"
+#include "resources/manager.h"
 #include "resources/mapping_data.h"
 
 namespace {
@@ -82,6 +83,7 @@ void ScriptPoolManager::Clear() {
     CollectAll(self.watched_);
     self.CollectShells(-1);
     self._CoUpdate.Stop();
+    Res::Manager::FreeUnusedAssets();
 }
 
 void ScriptPoolManager::CollectScript(Ref<ScriptPoolBase> script) {

@@ -46,7 +46,7 @@ AudioState& State() { return Service<AudioState>().WithSources(); }
 Routine AsyncPlayBgm(std::string name) {
     // Even a request for the music that is playing voids a load under way.
     const int generation = ++State().bgmindex;
-    if (name == State().lastBgm && State().bgmAudio->clip()) {
+    if (name == State().lastBgm && IsLoaded(State().bgmAudio->clip())) {
         if (!State().bgmAudio->isPlaying()) State().bgmAudio->Play();
         co_return;
     }
@@ -146,7 +146,8 @@ void AudioManager::Clear() {
 
 Ref<AudioClip> AudioManager::LoadAudioClip(const std::string& name) {
     const auto cached = State().map.find(name);
-    const Ref<AudioClip> clip = cached != State().map.end() ? cached->second : Service<CoreHooks>().loadAudioClip(name);
+    const bool usable = cached != State().map.end() && IsLoaded(cached->second);
+    const Ref<AudioClip> clip = usable ? cached->second : Service<CoreHooks>().loadAudioClip(name);
     if (clip) {
         clip->name = name;
         State().map[name] = clip;

@@ -16,6 +16,24 @@
 #include "engine/widgets/slider.h"
 #include "engine/widgets/toggle.h"
 
+namespace {
+
+using TextOrNone = std::optional<std::string_view>;
+
+// Neither of these two fails its caller, even for a missing text.
+
+Handle<Transform> FindChildOrNone(Handle<Transform> t, TextOrNone name) {
+    return name ? Util::FindChildRecursion(t, *name) : nullptr;
+}
+
+std::optional<std::string> DecodeBase64OrNone(TextOrNone code) {
+    if (code) return Util::DecodeBase64(*code);
+    Log::Error("base64解码错误");
+    return std::nullopt;
+}
+
+}  // namespace
+
 void BindUtil(Lua::State& lua) {
     using namespace Util;
     lua.Namespace("Util")
@@ -58,7 +76,7 @@ void BindUtil(Lua::State& lua) {
         .Function("ByteToUtf8", ByteToUtf8)
         .Function("ArrayCopy", ArrayCopy)
         .Function("GetColor", GetColor)
-        .Function("FindChildRecursion", FindChildRecursion)
+        .Function("FindChildRecursion", FindChildOrNone)
         .Function("FindChildsRecursion", FindChildsRecursion)
         .Function("CheckNickNameLimie", CheckNickNameLimie)
         .Function("UtcToDateTime", UtcToDateTime)
@@ -69,7 +87,7 @@ void BindUtil(Lua::State& lua) {
         .Function("FormatToDataTime", FormatToDataTime)
         .Function("GetStringToCharArr", GetStringToCharArr)
         .Function("EncodeBase64", EncodeBase64)
-        .Function("DecodeBase64", DecodeBase64)
+        .Function("DecodeBase64", DecodeBase64OrNone)
         .Function("NetWorkIsOk", NetWorkIsOk)
         .Function("CheckNetWork", CheckNetWork)
         .Function("EndsWithFast", EndsWithFast)

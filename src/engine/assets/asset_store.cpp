@@ -89,6 +89,11 @@ bool AssetStore::Decoded::IsIntact() const {
     return std::ranges::all_of(content.assets, IsLoaded<Asset>) && std::ranges::all_of(templates, IsAlive);
 }
 
+bool AssetStore::Decoded::IsUnused() const {
+    return !content.root && std::ranges::equal(content.assets, ownCounts, std::less_equal(),
+                                               [](const Ref<Asset>& asset) { return asset->refCount(); });
+}
+
 AssetStore::AssetStore(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         const std::string key = ToLower(path);
@@ -191,6 +196,7 @@ AssetStore::Decoded AssetStore::DecodeAnew(size_t file, const std::string& bytes
     for (const Ref<Asset>& asset : decoded.content.assets) {
         if (asset->name.empty()) asset->name = stem;
         decoded.partNames.push_back(asset->name);
+        decoded.ownCounts.push_back(asset->refCount());
     }
     if (const Handle<SceneObject> root = decoded.content.root) {
         if (root->name.empty()) root->name = stem;
@@ -267,6 +273,16 @@ void AssetStore::Unload(bool withObjects) {
     for (const Handle<SceneObject> root : templates) {
         if (root && withObjects) root->Destroy();
     }
+}
+
+bool AssetStore::FreeUnused() {
+    bool freed = false;
+    for (File& file : files_) {
+        if (!file.decoded || !file.decoded->IsUnused()) continue;
+        file.decoded.reset();
+        freed = true;
+    }
+    return freed;
 }
 
 void AssetStore::ForgetSurvivors() { Service<Survivors>().byPath.clear(); }

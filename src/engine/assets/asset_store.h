@@ -54,6 +54,9 @@ public:
     /// Otherwise they live on. Nothing tells when the last user of such a template has gone, so a store
     /// that meets the same file again takes the template back instead of adding a twin.
     virtual void Unload(bool withObjects);
+    /// Forgets the decoded files whose assets nobody holds, which frees them; true when there was one.
+    /// Nothing tells whether a template is in use, so those stay, with all that they name.
+    bool FreeUnused();
     /// For when files have changed: no template that has outlived its store is taken back any more.
     static void ForgetSurvivors();
 
@@ -74,10 +77,13 @@ private:
 
     struct Decoded {
         bool IsIntact() const;
+        bool IsUnused() const;
 
         FileContent content;
         /// The assets' names as decoded: whoever loads an asset may rename it.
         std::vector<std::string> partNames;
+        /// How often each asset is held by the file itself, as a picture is by its sprites.
+        std::vector<int> ownCounts;
         /// Its own template, and every template that it names, directly or not.
         std::vector<Handle<SceneObject>> templates;
         size_t fingerprint = 0;

@@ -6,6 +6,7 @@
 #include "engine/base/kind.h"
 
 class Component;
+class SceneObject;
 
 /// The list of a class's fields, from which files are loaded, templates copied and views bound.
 /// A class gives it in a static member:
@@ -40,6 +41,8 @@ public:
             field.link = [member](void* record, Tracked& object) {
                 return Codec<Value>::Link(Self(record).*member, object);
             };
+            field.isLinked = [member](void* record) { return bool(Self(record).*member); };
+            field.linksObject = std::is_same_v<Value, Handle<SceneObject>>;
         }
         return *this;
     }

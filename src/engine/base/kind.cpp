@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <typeindex>
+#include <unordered_set>
 
 namespace {
 
 struct KindRegistry {
     std::unordered_map<std::string_view, const Kind*> byName;
     std::unordered_map<std::type_index, const Kind*> byType;
+    std::unordered_set<const Kind*> ofEngine;
 };
 
 }  // namespace
@@ -50,3 +52,10 @@ const Kind& Kinds::Named(std::string_view name) {
     if (const Kind* kind = Find(name)) return *kind;
     throw Error("there is no kind named \"{}\"", name);
 }
+
+void Kinds::CloseEngineKinds() {
+    KindRegistry& registry = Service<KindRegistry>();
+    for (const auto& [name, kind] : registry.byName) registry.ofEngine.insert(kind);
+}
+
+bool Kinds::IsEngineKind(const Kind& kind) { return Service<KindRegistry>().ofEngine.contains(&kind); }

@@ -22,6 +22,10 @@ public:
         /// Set for a field that holds a handle: stores a scene object, or its component of the field's
         /// kind. False, with the field unchanged, when the object has no such component.
         std::function<bool(void* record, Tracked& sceneObject)> link;
+        /// Set with `link`: whether the handle names something that still exists.
+        std::function<bool(void* record)> isLinked;
+        /// The handle is a scene object's, not a component's.
+        bool linksObject = false;
     };
 
     struct Method {
@@ -54,5 +58,9 @@ const Kind* Find(std::string_view name);
 const Kind* Find(const std::type_info& type);
 /// Throws when there is none.
 const Kind& Named(std::string_view name);
+
+/// Sets the kinds registered so far apart from the game's, which follow.
+void CloseEngineKinds();
+bool IsEngineKind(const Kind& kind);
 
 }  // namespace Kinds

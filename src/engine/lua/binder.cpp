@@ -9,7 +9,8 @@ namespace Lua {
 
 namespace {
 
-const Member& ChooseOverload(const Member& first, Stack stack) {
+/// Kept out of line, so that a member with one form does not pay for its frame.
+[[gnu::noinline]] const Member& ChooseOverload(const Member& first, Stack stack) {
     for (const Member* member = &first; member; member = member->nextOverload) {
         if (member->Accepts(stack)) return *member;
     }
@@ -29,17 +30,6 @@ int CallMember(lua_State* thread) {
         if (member.machine->closing) throw Error("the script state is closing");
         return (member.nextOverload ? ChooseOverload(member, stack) : member).Call(stack);
     });
-}
-
-/// Calls a support function on what `pushArguments` pushes, and leaves one result.
-template <class PushArguments>
-void CallSupport(Machine& machine, const char* name, PushArguments pushArguments) {
-    const Stack stack = machine.mainStack();
-    const int handler = stack.Top() + 1;
-    detail::BeginCall(stack);
-    machine.PushSupport(stack, name);
-    pushArguments(stack);
-    detail::FinishCall(stack, handler, stack.Top() - handler - 1, 1);
 }
 
 const ClassInfo* FindClass(const Machine& machine, const detail::ClassRequest& request) {

@@ -85,13 +85,24 @@ inline Machine* Machine::Current() { return Service<OpenMachine>().machine; }
 /// The script that builds the class tables.
 extern const std::string_view kSupportScript;
 
+/// Calls a support function on what `pushArguments` pushes, and leaves one result.
+template <class PushArguments>
+void CallSupport(Machine& machine, const char* name, PushArguments pushArguments) {
+    const Stack stack = machine.mainStack();
+    const int handler = stack.Top() + 1;
+    detail::BeginCall(stack);
+    machine.PushSupport(stack, name);
+    pushArguments(stack);
+    detail::FinishCall(stack, handler, stack.Top() - handler - 1, 1);
+}
+
 void PushErrorMessage(lua_State* thread, std::string_view name, const char* reason);
 int RaiseError(lua_State* thread);
 
 /// Runs `work`, which returns a number of results, as the body of a C function: what it throws
 /// becomes a Lua error headed by `name`.
-template <class Work>
-int Protect(lua_State* thread, std::string_view name, Work&& work) {
+template <class Name, class Work>
+int Protect(lua_State* thread, const Name& name, Work&& work) {
     try {
         return work();
     } catch (const std::exception& error) {

@@ -48,6 +48,12 @@ Function Support(Machine& machine, const char* name) {
     return {machine.mainStack(), -1};
 }
 
+/// Finalisers are script code, so even collecting is a protected call.
+void Collect(Machine& machine, std::string_view how) {
+    const StackGuard guard(machine.mainStack());
+    CallSupport(machine, "collect", [&](Stack stack) { stack.PushString(how); });
+}
+
 Function Closure(Machine& machine, lua_CFunction function) {
     const StackGuard guard(machine.mainStack());
     lua_pushlightuserdata(machine.main, &machine);
@@ -174,21 +180,12 @@ void State::Preload(std::string_view name, Opener opener) {
     globals().GetTable("package.preload").Set(name, Closure(*machine_, opener));
 }
 
-// Finalisers are script code, so even collecting is a protected call.
-void State::CollectStep() {
-    // Kept, so that a frame allocates nothing for it.
-    struct Kept {
-        Function collect;
-    };
-    Function& collect = Service<Kept>().collect;
-    if (!collect) collect = Support(*machine_, "collect");
-    collect.Call("step");
-}
+void State::CollectStep() { Collect(*machine_, "step"); }
 
 void State::CollectAll() {
     machine_->nextPinToCheck = 0;
     machine_->UnpinRecords(SIZE_MAX);
-    Support(*machine_, "collect").Call("collect");
+    Collect(*machine_, "collect");
 }
 
 int State::referenceCount() const { return machine_->liveReferences; }

@@ -56,7 +56,9 @@ Vec3 Transform::lossyScale() const {
 }
 
 void Transform::SetPosition(Vec3 position) {
-    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(position) : position);
+    if (!parent_) return SetLocalPosition(position);
+    if (!parent_->parent_ && OnlyShifts(*parent_)) return SetLocalPosition(position - parent_->localPosition_);
+    SetLocalPosition(parent_->InverseTransformPoint(position));
 }
 
 void Transform::SetRotation(Quat rotation) {
@@ -70,7 +72,6 @@ void Transform::SetForward(Vec3 direction) {
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
     const Vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
-    if (OnlyShifts(*this)) return inParent - localPosition_;
     return DivideOrZero(Inverse(localRotation_) * (inParent - localPosition_), localScale_);
 }
 

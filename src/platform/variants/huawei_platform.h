@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/logging_failure.h"
 #include "engine/device/analytics.h"
 #include "engine/scene/application.h"
 #include "platform/platform_base.h"

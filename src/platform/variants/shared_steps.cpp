@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "engine/base/logging_failure.h"
 #include "engine/base/text.h"
 #include "engine/device/analytics.h"
 #include "engine/io/crypto.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/log.h"
 #include "engine/device/desktop.h"
 #include "platform/platform_base.h"
 #include "platform/sdk_call_back.h"

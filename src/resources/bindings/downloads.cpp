@@ -13,8 +13,9 @@ void BindDownloads(Lua::State& lua) {
 
     Lua::Binder packType = lua.Namespace("PackType");
     packType.Function("IntToEnum", [](PackType type) { return type; });
-    for (const EnumName entry : EnumNames(PackType{}))
+    for (const EnumName entry : EnumNames(PackType{})) {
         packType.StaticGetter(entry.name, [entry] { return entry.value; });
+    }
 
     using namespace Res::DownManager;
     lua.Namespace("Res.DownManager")

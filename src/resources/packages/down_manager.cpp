@@ -1,7 +1,7 @@
 #include "resources/packages/down_manager.h"
 
 #include "platform/analytics_events.h"
-#include "resources/manager.h"
+#include "resources/bundle_table.h"
 #include "resources/update/md5_list.h"
 #include "resources/web/batches.h"
 
@@ -69,7 +69,7 @@ Routine FetchPackage(PackType type, Order order) {
 
 Routine FetchChapter(int chapter, Order order) {
     if (!CanDownload()) co_return order.resultAction(true);
-    const std::vector<std::string> names = ChapterBundles(chapter);
+    const std::vector<std::string> names = Manager::ChapterBundles(chapter);
     const auto belongs = [&](const Md5Obj& record) { return std::ranges::count(names, record.name) > 0; };
     co_await Fetch(MissingItems(belongs), order, "DownChapterPackage", {{"chapter", std::to_string(chapter)}});
 }
@@ -79,13 +79,6 @@ Routine FetchChapter(int chapter, Order order) {
 void Init() { Service<Variables>().md5objs.clear(); }
 
 bool CanDownload() { return Service<Variables>().versionObj && Manager::abdown(); }
-
-std::vector<std::string> ChapterBundles(int chapter) {
-    const std::string bundle = fmt::format("chapter_chapter{}.scr", chapter);
-    std::vector<std::string> names = Manager::Manifest()->GetAllDependencies(bundle);
-    names.push_back(bundle);
-    return names;
-}
 
 void DownPackage(PackType type, ProgressCallback processAction, Callback<void(bool)> resultAction,
                  Action resChangeAction, bool /*ignoreOtherAssets*/, int timeOut) {

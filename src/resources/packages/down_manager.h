@@ -1,41 +1,9 @@
 #pragma once
 
 #include "engine/base/callback.h"
-#include "engine/base/enum_names.h"
 #include "engine/scene/routine.h"
+#include "resources/packages/pack_type.h"
 #include "resources/update/version_object.h"
-
-/// A record belongs to a request when the request has every bit of the record's type.
-enum class PackType {
-    none = 1,
-    need = 2,
-    first = 4,
-    chapter = 8,
-    font = 16,
-    other1 = 32,
-    other2 = 64,
-    other3 = 128,
-    firstnone = 5,
-    all = 15,
-};
-constexpr auto EnumNames(PackType) {
-    return std::to_array<EnumName>({{"none", 1},
-                                    {"need", 2},
-                                    {"first", 4},
-                                    {"chapter", 8},
-                                    {"font", 16},
-                                    {"other1", 32},
-                                    {"other2", 64},
-                                    {"other3", 128},
-                                    {"firstnone", 5},
-                                    {"all", 15}});
-}
-void IsFlagSet(PackType);
-
-/// The member's name, or the number where there is none.
-inline std::string TextOf(PackType type) {
-    return NameOf(type).empty() ? std::to_string(static_cast<int>(type)) : std::string(NameOf(type));
-}
 
 namespace Res {
 
@@ -90,8 +58,6 @@ void SyncCalMd5Size(PackType type, const SizeCallback& resultCallback, bool asyn
 /// Answers `_Md5RequireInfo`, one record a frame.
 Routine SyncCalMd5SizeCo();
 int ChapterRequireDownSize(int chapter);
-/// The chapter's bundle and all that it depends on.
-std::vector<std::string> ChapterBundles(int chapter);
 
 /// Ends in `resultAction`, which must be given; or in `resChangeAction` when the server's files are no longer those
 /// of the records. `timeOut` is the longest stall, in milliseconds.

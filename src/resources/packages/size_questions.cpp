@@ -4,6 +4,7 @@
 #include "core/thread_messages.h"
 #include "engine/base/log.h"
 #include "engine/io/jobs.h"
+#include "resources/bundle_table.h"
 #include "resources/packages/down_manager.h"
 #include "resources/web/down_item.h"
 
@@ -153,7 +154,7 @@ Routine SyncCalMd5SizeCo() {
 
 int ChapterRequireDownSize(int chapter) {
     if (!CanDownload()) return 0;
-    const std::vector<std::string> names = ChapterBundles(chapter);
+    const std::vector<std::string> names = Manager::ChapterBundles(chapter);
     int64_t sum = 0;
     for (const Md5Obj& record : std::vector(Records().rbegin(), Records().rend())) {
         if (std::ranges::count(names, record.name) == 0) continue;

@@ -46,12 +46,14 @@ Routine CopyMD5() {
 
 namespace {
 
-/// Loading an asset that is not there would log an error.
+/// Loading an asset that is not there would log an error. Only the manifest can tell: the bundle of a patch that an
+/// update has withdrawn is still on the device.
 bool HasText(const std::string& name) {
     using namespace Res;
     if (!Manager::abdown()) return Bundle::BuiltIn().Find(KindOf<TextAsset>(), "text/" + name).has_value();
     const std::string bundle = BundleNameFor(Manager::GetBundleName(name), BundleNameVariant::text);
-    return Files::Exists(Manager::GetBundleFullPath(bundle));
+    const Ref<BundleManifest> manifest = Manager::Manifest();
+    return manifest && manifest->dependencies.contains(bundle);
 }
 
 }  // namespace

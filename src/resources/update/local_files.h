@@ -10,7 +10,7 @@ namespace Res::Manager {
 Routine ExportStreamingAssets();
 /// Makes the next export unpack again.
 void PackClear();
-/// Stores the hash of the pack list that this process last read, which is the empty text before any export.
+/// Stores the hash of the last export's pack list: the empty text before any export, and after one that failed.
 void PackCompressSuccess();
 /// Deletes the save folder. A failure is logged.
 void ClearAllAbBundle();

@@ -26,6 +26,7 @@ constexpr std::string_view kStoredHash = "_packmd5";
 constexpr float kReadingShare = 0.2f;
 
 struct LastExport {
+    /// Empty unless its packs are all in place, because every start of the scripts stores it as a success.
     std::string packmd5;
 };
 
@@ -98,11 +99,14 @@ Routine ExportStreamingAssets() {
 
     const Ref<HttpRequest> list = co_await ReadPackaged("md5", 3000);
     if (!Util::DownOk(list)) co_return LogMissingPackList(*list);
-    const std::string packmd5 = Service<LastExport>().packmd5 = Util::md5(list->text());
-    if (Preferences::GetText(kStoredHash) == packmd5) co_return;
+    const std::string packmd5 = Util::md5(list->text());
+    const bool unpacked = Preferences::GetText(kStoredHash) == packmd5;
+    Service<LastExport>().packmd5 = unpacked ? packmd5 : "";
+    if (unpacked) co_return;
 
     if (co_await Unpack(static_cast<int>(Md5List::Lines(list->text()).size()), folder)) {
         PlaceScriptBundles(folder);
+        Service<LastExport>().packmd5 = packmd5;
         PackCompressSuccess();
     } else {
         Util::DeleteDirectory(folder / "platform");

@@ -1,7 +1,7 @@
 #include "core/app_const.h"
 #include "core/event_center.h"
 #include "core/util/file_util.h"
-#include "engine/base/log.h"
+#include "engine/base/logging_failure.h"
 #include "engine/device/analytics.h"
 #include "engine/scene/application.h"
 #include "engine/scene/clock.h"
@@ -139,8 +139,13 @@ bool DownProgress::OfferApplicationUpdate() {
     Log::Info("versionObj.version:    {}", versionObj->version.value_or(""));
     Log::Info("AppConst.version:    {}", AppConst::version());
     if (versionObj->version == AppConst::version()) return false;
-    if (versionObj->shopUrl.empty() && versionObj->apkUrl.empty()) return false;
-    versionObj->shopUrl.empty() ? OfferInstaller() : OfferStore();
+    if (!versionObj->shopUrl.empty()) {
+        OfferStore();
+    } else if (!versionObj->apkUrl.empty()) {
+        OfferInstaller();
+    } else {
+        return false;
+    }
     return true;
 }
 
@@ -204,8 +209,8 @@ Routine DownProgress::InitLua() {
     LuaFileUtils::Instance().beZip = true;
     co_await Res::Manager::ExportLuaBundle(nullptr);
     Res::Manager::PackCompressSuccess();
-    Guarded(Res::Manager::InitAssetBundleInfoManifest);
-    Guarded(ResSpriteMappingData::Init);
+    Res::Manager::InitAssetBundleInfoManifest();
+    LoggingFailure("", ResSpriteMappingData::Init);
 
     step = 0.002f;
     progress->SetFillAmount(1);

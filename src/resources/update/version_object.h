@@ -6,7 +6,8 @@
 
 /// The version file: what the installed application and its bundles should be.
 struct VersionObject {
-    /// Unknown keys are passed over. Throws for a text that is no JSON object or holds a value of the wrong type.
+    /// Unknown keys are passed over. Throws for a text that is no JSON object, or for a value of the wrong type
+    /// under a key that the update reads.
     static VersionObject Parse(std::string_view json);
 
     /// What follows the last full stop of `assetUrl`; "1" when there is no `assetUrl`.

@@ -1,5 +1,6 @@
 #include "battle/roles/role_control_base.h"
 #include "ui/bindings/bindings.h"
+#include "ui/bindings/no_more.h"
 #include "ui/hud/float_damage.h"
 
 void BindDamageNumbers(Lua::State& lua) {
@@ -10,7 +11,7 @@ void BindDamageNumbers(Lua::State& lua) {
         .Variable("using_new_float_txt", &F::using_new_float_txt)
         .Method("Show",
                 [](F& self, std::optional<std::string> key, Role caster, Role effector, std::string msg,
-                   std::optional<bool> criticalStrike) {
+                   std::optional<bool> criticalStrike, NoMore) {
                     self.Show(std::move(key), caster, effector, std::move(msg), criticalStrike.value_or(false));
                 })
         .Method("Clear", &F::Clear)

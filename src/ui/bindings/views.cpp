@@ -1,22 +1,9 @@
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
 #include "ui/bindings/bindings.h"
+#include "ui/bindings/no_more.h"
 #include "ui/views/isolate_canvas.h"
 #include "ui/views/ui_manager.h"
-
-namespace {
-
-/// As a last parameter, it refuses any argument in its place.
-struct NoMore {};
-
-}  // namespace
-
-template <>
-struct Lua::Converter<NoMore> {
-    static std::string Name() { return "nothing"; }
-    static bool Is(Stack stack, int index) { return stack.Top() < index; }
-    static NoMore Read(Stack stack, int index) { return Is(stack, index) ? NoMore() : throw Error("one too many"); }
-};
 
 namespace {
 
@@ -42,8 +29,8 @@ void BindShowing(Lua::Binder manager) {
         .Function("Hide", [](OptionalText name, NoMore) { Hide(name.value_or("")); })
         .Function("Clear", [](OptionalText name, NoMore) { Clear(name.value_or("")); })
         .Function("GetView", Exactly(GetView))
-        .Function("GetViewLua", [](Handle<SceneObject> view) { return GetViewLua(view); })
-        .Function("GetViewLua", [](Name name) { return GetViewLua(name); })
+        .Function("GetViewLua", [](Handle<SceneObject> view, NoMore) { return GetViewLua(view); })
+        .Function("GetViewLua", [](Name name, NoMore) { return GetViewLua(name); })
         .Function("TopViewNum", [](Flag ignoreHide, NoMore) { return TopViewNum(ignoreHide.value_or(true)); })
         .Function("SetInputOpen", Exactly(SetInputOpen))
         .Function("SetViewSibling", Exactly(SetViewSibling))

@@ -1,5 +1,6 @@
 #include "engine/render/camera.h"
 #include "ui/bindings/bindings.h"
+#include "ui/rich_text/font_data.h"
 #include "ui/rich_text/mul_language_text.h"
 #include "ui/widgets/active_widget_util.h"
 #include "ui/widgets/image_effects.h"

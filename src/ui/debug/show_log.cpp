@@ -10,7 +10,8 @@
 std::string ShowLog::Readout(float fps, int targetFrameRate) {
     const bool poor = fps < static_cast<float>(targetFrameRate / 2);
     const bool low = fps < static_cast<float>(targetFrameRate) / 1.5f;
-    return fmt::format("<color={}>fps:{:.1f}</color>", poor ? "#f00" : low ? "#ff0" : "#0f0", fps);
+    const char* tag = poor ? "<color=#f00>" : low ? "<color=#ff0>" : "<color=#0f0>";
+    return fmt::format("{}fps:{:.1f}</color>", tag, fps);
 }
 
 void ShowLog::Update() {

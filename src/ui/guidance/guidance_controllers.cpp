@@ -44,14 +44,15 @@ Vec4 UvRectOf(const Ref<Sprite>& sprite) {
     return {sprite->rect.min() / whole, sprite->rect.size() / whole};
 }
 
-}  // namespace
-
-bool GuidanceController::Extent::Shrink(Seconds shrinkTime) {
-    const float next = SmoothDamp(current, target, shrinkVelocity, shrinkTime, Time::Delta());
+/// One frame of critically damped smoothing. True when `current` has moved.
+bool Shrink(float& current, float target, float& velocity, Seconds shrinkTime) {
+    const float next = SmoothDamp(current, target, velocity, shrinkTime, Time::Delta());
     if (AboutEqual(next, current)) return false;
     current = next;
     return true;
 }
+
+}  // namespace
 
 Handle<Image> GuidanceController::MakeTarget(Vec2 pos, Vec3 scale, Handle<Transform> parent) {
     const Handle<SceneObject> object = SceneObject::NewWidget("guideTarget", parent);
@@ -99,13 +100,13 @@ void CircleGuidanceController::inite(Handle<Image> target) {
     const Handle<Camera> camera = CanvasObject()->Get<Camera>();
     const Corners around = CornersOf(*target->rectTransform(), camera);
     const std::array<float, 4> reach = CentreOn(around, camera);
-    radius.target = Distance(around[kBottomLeft], around[kTopRight]) / 2;
-    radius.current = std::max(radius.current, std::ranges::max(reach));
-    material->SetFloat("_Slider", radius.current);
+    radius = Distance(around[kBottomLeft], around[kTopRight]) / 2;
+    currentRadius = std::max(currentRadius, std::ranges::max(reach));
+    material->SetFloat("_Slider", currentRadius);
 }
 
 void CircleGuidanceController::Update() {
-    if (radius.Shrink(_shrinkTime)) material->SetFloat("_Slider", radius.current);
+    if (Shrink(currentRadius, radius, shrinkVelocity, _shrinkTime)) material->SetFloat("_Slider", currentRadius);
 }
 
 Handle<RectGuidanceController>& RectGuidanceController::instance() { return DriverSlot<RectGuidanceController>(); }
@@ -129,15 +130,17 @@ void RectGuidanceController::inite(Vec2 pos, Vec3 scale, Handle<Transform> paren
 void RectGuidanceController::Open(const Image& target, std::optional<Vec2> size) {
     const Corners around = CornersOf(*target.rectTransform(), nullptr);
     const std::array<float, 4> reach = CentreOn(around, nullptr);
-    offsetX.target = (size ? size->x : Distance(around[kBottomLeft], around[kBottomRight])) / 2;
-    offsetY.target = (size ? size->y : Distance(around[kBottomLeft], around[kTopLeft])) / 2;
-    offsetX.current = std::max({offsetX.current, reach[kBottomLeft], reach[kTopRight]});
-    offsetY.current = std::max({offsetY.current, reach[kTopLeft], reach[kBottomRight]});
-    material->SetFloat("_SliderX", offsetX.current);
-    material->SetFloat("_SliderY", offsetY.current);
+    targetOffsetX = (size ? size->x : Distance(around[kBottomLeft], around[kBottomRight])) / 2;
+    targetOffsetY = (size ? size->y : Distance(around[kBottomLeft], around[kTopLeft])) / 2;
+    curentOffsetX = std::max({curentOffsetX, reach[kBottomLeft], reach[kTopRight]});
+    curentOffsetY = std::max({curentOffsetY, reach[kTopLeft], reach[kBottomRight]});
+    material->SetFloat("_SliderX", curentOffsetX);
+    material->SetFloat("_SliderY", curentOffsetY);
 }
 
 void RectGuidanceController::Update() {
-    if (offsetX.Shrink(shrinkTime)) material->SetFloat("_SliderX", offsetX.current);
-    if (offsetY.Shrink(shrinkTime)) material->SetFloat("_SliderY", offsetY.current);
+    if (Shrink(curentOffsetX, targetOffsetX, shrinkVelocityX, shrinkTime))
+        material->SetFloat("_SliderX", curentOffsetX);
+    if (Shrink(curentOffsetY, targetOffsetY, shrinkVelocityY, shrinkTime))
+        material->SetFloat("_SliderY", curentOffsetY);
 }

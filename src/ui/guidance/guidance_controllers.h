@@ -14,16 +14,6 @@ public:
 protected:
     using Corners = std::array<Vec2, 4>;
 
-    /// One measure of the hole, which a shader property follows.
-    struct Extent {
-        /// Critically damped. True when it has moved.
-        bool Shrink(Seconds shrinkTime);
-
-        float target = 0;
-        float current = 0;
-        float shrinkVelocity = 0;
-    };
-
     static Handle<Image> MakeTarget(Vec2 pos, Vec3 scale, Handle<Transform> parent);
     /// Tells the overlay's hit filter, if it has one.
     void LetClicksThrough(Handle<Image> target);
@@ -49,7 +39,9 @@ private:
     void Awake() override { instance() = this; }
     void Update() override;
 
-    Extent radius;
+    float radius = 0;
+    float currentRadius = 0;
+    float shrinkVelocity = 0;
 };
 
 /// The target's rectangle: "_Center", "_SliderX" and "_SliderY", shaped by "_Mask" within "_uvRect".
@@ -71,6 +63,8 @@ private:
     /// Without `size` the hole becomes as large as the target.
     void Open(const Image& target, std::optional<Vec2> size);
 
-    Extent offsetX;
-    Extent offsetY;
+    /// Half sizes.
+    float targetOffsetX = 0, targetOffsetY = 0;
+    float curentOffsetX = 0, curentOffsetY = 0;
+    float shrinkVelocityX = 0, shrinkVelocityY = 0;
 };

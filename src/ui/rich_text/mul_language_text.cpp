@@ -24,7 +24,3 @@ void MulLanguageText::BuildMesh(Quads& quads) {
     AddGlyphs(quads, generated.glyphs);
     VisibleLines = generated.lineCount;
 }
-
-void FontData::Describe(Description<FontData>& d) {
-    d.Field("fanzheng", &FontData::fanzheng).Field("SupercellMagic", &FontData::SupercellMagic);
-}

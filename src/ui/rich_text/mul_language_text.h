@@ -11,12 +11,3 @@ public:
 private:
     void BuildMesh(Quads& quads) override;
 };
-
-/// Two fonts for the scripts to choose from.
-class FontData final : public DataAsset {
-public:
-    static void Describe(Description<FontData>& d);
-
-    Ref<Font> fanzheng;
-    Ref<Font> SupercellMagic;
-};

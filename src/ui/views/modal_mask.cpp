@@ -1,10 +1,10 @@
 #include "core/game_main.h"
 #include "engine/widgets/button.h"
 #include "engine/widgets/image.h"
+#include "resources/manager.h"
 #include "script/lua_behaviours.h"
 #include "ui/views/isolate_canvas.h"
 #include "ui/views/ui_manager.h"
-#include "ui/views/update_mask.h"
 
 namespace UI::UIManager {
 
@@ -79,12 +79,16 @@ Routine UpdateMaskNextFrame() {
     if (topmost.masked) PlaceMaskBelow(topmost.masked);
     RouteMaskClicks(topmost.masked);
     if (topmost.focus) MoveFocus(topmost.focus);
+    Res::Manager::FreeUnusedAssets();
 }
 
 }  // namespace
 
 void UpdateMask() {
-    if (!GameMain::instance()->isQuit) GameMain::instance()->StartRoutine(UpdateMaskNextFrame());
+    const Handle<GameMain> host = GameMain::instance();
+    // The views ask as they go, also when their whole scene does.
+    if (!host || host->isQuit || !host->sceneObject()->activeInHierarchy()) return;
+    host->StartRoutine(UpdateMaskNextFrame());
 }
 
 void ChangeMaskAlpha(float alpha) {
@@ -94,11 +98,3 @@ void ChangeMaskAlpha(float alpha) {
 void ResetMaskAlpha() { ChangeMaskAlpha(kUsualMaskAlpha); }
 
 }  // namespace UI::UIManager
-
-void UpdateMask::Request() {
-    try {
-        UI::UIManager::UpdateMask();
-    } catch (const Error&) {
-        // A view may outlive the start-up object, and then there is no mask to move.
-    }
-}

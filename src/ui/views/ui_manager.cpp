@@ -80,7 +80,8 @@ Handle<SceneObject> CreateView(const std::string& name, bool closeOther, bool pr
         if (preload) return old;
         AddLuaClass(name, old);
         old->SetActive(true);
-        old->transform()->SetAsLastSibling();
+        // A view that was showing already hears no moment, but the mask must follow it all the same.
+        SetViewSibling(old->transform(), false);
         return old;
     }
 

@@ -37,13 +37,14 @@ void BindButtons(const SceneObject& view, Component& component) {
 void BindFields(const SceneObject& view, Component& component) {
     Object* record = &component;
     for (const Kind::Field& field : component.kind().fields) {
-        if (!field.link) continue;
+        if (!field.link || field.isLinked(record)) continue;
         std::vector<Handle<Transform>> nodes = view.GetAllInChildren<Transform>(true);
         const std::string name = ToLower(field.name);
         std::erase_if(nodes, [&](Handle<Transform> node) { return ToLower(node->name()) != name; });
         if (nodes.size() > 1) Log::Error("{}:该脚本中的字段:{} 有重复", component.kind().name, field.name);
         for (const Handle<Transform> node : nodes) {
-            if (field.link(record, *node->sceneObject())) break;
+            // A component comes from the first node that has one; an object is the last of its name.
+            if (field.link(record, *node->sceneObject()) && !field.linksObject) break;
         }
     }
 }
@@ -55,7 +56,9 @@ void AutoRegAndField(const SceneObject& view, Component& component, bool firstBi
 
 void AutoReg(Handle<SceneObject> view) {
     const bool firstBinding = TakeFirstBinding(view);
-    view->ForEach<Component>([&](Component& component) { AutoRegAndField(*view, component, firstBinding); });
+    view->ForEach<Component>([&](Component& component) {
+        if (!Kinds::IsEngineKind(component.kind())) AutoRegAndField(*view, component, firstBinding);
+    });
 }
 
 void AttachScript(const std::string& name, SceneObject& view) {

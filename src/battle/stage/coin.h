@@ -5,17 +5,6 @@
 class MeshRenderer;
 class TrailRenderer;
 
-namespace EnvirmentManager {
-
-/// Switches the light on the object "MainLight", if there is one.
-void SetActive(bool active);
-inline void Clear() {}
-
-}  // namespace EnvirmentManager
-
-/// A mark that stage templates may carry.
-class StageManager final : public Component {};
-
 /// Feeds a coin's shader, which spins it.
 class CoinInstancingScript final : public Component {
 public:
@@ -33,15 +22,4 @@ private:
     void Awake() override;
     void LateUpdate() override;
     void Feed();
-};
-
-/// `Service<ChallengeModeData>()`: counters that only the scripts use, and that nothing resets.
-struct ChallengeModeData {
-    int CurrentTaskNum = 1;
-    int KillNum = 1;
-    int RecordKillWaves = 1;
-    int BattleKillWaves = 1;
-    int TotalBattleTime = 1;
-    int BattleTime = 1;
-    int BattleKillSum = 1;
 };

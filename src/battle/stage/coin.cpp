@@ -1,6 +1,5 @@
-#include "battle/stage/stage_pieces.h"
+#include "battle/stage/coin.h"
 
-#include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/clock.h"
@@ -14,11 +13,6 @@ struct CoinFeed {
 };
 
 }  // namespace
-
-void EnvirmentManager::SetActive(bool active) {
-    const Handle<SceneObject> holder = SceneObject::Find("MainLight");
-    if (const Handle<Light> light = holder ? holder->Get<Light>() : nullptr) light->SetEnabled(active);
-}
 
 void CoinInstancingScript::Describe(Description<CoinInstancingScript>& d) {
     d.Field("angle_offset", &CoinInstancingScript::angle_offset)
