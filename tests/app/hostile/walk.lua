@@ -147,7 +147,8 @@ local function trace(member, call)
 end
 
 function attempt(member, call)
-    local count = #member.parameters - (member.parameters[#member.parameters] == "nothing" and 1 or 0)
+    -- Some members refuse even a nil beyond their last argument.
+    local count = table.maxn(call)
     function call.again() return invoke(member, unpack(call, 1, count)) end
     if tracing then trace(member, call) end
     local ok, result = pcall(call.again)
