@@ -4,20 +4,22 @@
 #include "engine/io/files.h"
 #include "engine/render/material.h"
 #include "engine/scene/templates.h"
+#include "engine/widgets/font.h"
 #include "resources/mapping_data.h"
 #include "support/hud.h"
 #include "support/picture.h"
 
 // Calls everything that is bound with arguments of every kind, in a running battle. A call may return or
 // raise an error, and errors may be logged; a crash, a hang or a sanitizer's report is what fails.
-// VORTMARK_HOSTILE_SEED tries other calls, and VORTMARK_TEST_LOG shows each one before it is made.
+// VORTMARK_HOSTILE_SEED tries other calls, VORTMARK_HOSTILE_ROUND picks one round of a shard, and
+// VORTMARK_TEST_LOG shows each call before it is made.
 
 namespace {
 
 using Lua::Member;
 using Names = std::vector<std::string>;
 
-constexpr int kShards = 8;
+constexpr int kShards = 12;
 /// Each round has a fresh world, because little is left of one after a few dozen members.
 constexpr int kRounds = 48;
 constexpr int kFramesPerPicture = 64;
@@ -88,6 +90,10 @@ protected:
         std::map<std::string, std::string> files;
         for (const std::string name : {"cabinet", "levels", "mapObj/sceneData", "behavior/chase"})
             files["assets/" + name + ".json"] = Fixture(name.substr(name.rfind('/') + 1) + ".json");
+        for (const std::string name :
+             {"guide/CircleOverlay", "guide/RectOverlay", "shaders/guideCircle", "shaders/guideRect"})
+            files["assets/" + name + ".json"] = Files::Read(SourcePath("content/assets/" + name + ".json"));
+        files["assets/blood/bone.json"] = R"({"components": [{"kind": "SpriteRenderer", "sprite": "dot"}]})";
         files["assets/note.txt"] = "note";
         files["assets/dot.png"] = MakeRef<Texture>(2, 2)->EncodePng();
         Supply(files);
@@ -123,14 +129,27 @@ protected:
     static std::vector<Ref<Counted>> UnreachableRecords() {
         const auto maps = MakeRef<MapData>();
         maps->maps->Add(MakeRef<MapItem>());
-        return {maps, MakeRef<RoadBlockPool>(), MakeRef<ChallengeModeResMappingData>(),
-                MakeRef<ResSpriteMappingData>()};
+        return {maps, MakeRef<RoadBlockPool>(), MakeRef<ChallengeModeResMappingData>(), MakeRef<ResSpriteMappingData>(),
+                Font::Default()};
     }
 };
 
 TEST_F(HostileScriptsTest, EveryClassHasASpecimen) {
     EXPECT_THAT(BeginRound(1).GetFunction("ClassesWithoutSpecimen").Call<Names>(),
                 testing::UnorderedElementsAreArray(kWithoutSpecimen));
+    TakeErrors();
+}
+
+TEST_F(HostileScriptsTest, NoRecursionOverflowsTheNativeStack) {
+    BeginRound(1);
+    for (const auto& abuse : lua().Run<std::vector<Lua::Function>>(Fixture("recursions.lua"), "recursions.lua")) {
+        ErrorOf([&] { abuse.Call(); });
+        Step(3);
+        lua().CollectAll();
+        Step();
+        EXPECT_EQ(Script<int>("return #Bytes(3)"), 3);
+    }
+    Shutdown();
     TakeErrors();
 }
 
@@ -141,7 +160,7 @@ TEST_P(HostileWalkTest, EveryCallReturnsOrRaises) {
     const int seed = chosen ? std::atoi(chosen) : 1;
     const long memoryBefore = PeakMegabytes();
     for (int round = GetParam(); round < kRounds; round += kShards) {
-        if (const char* only = std::getenv("ROUND"); only && std::atoi(only) != round) continue;
+        if (const char* only = std::getenv("VORTMARK_HOSTILE_ROUND"); only && std::atoi(only) != round) continue;
         const Lua::Table walk = BeginRound(seed * kRounds + round);
         const auto proceed = walk.GetFunction("Start").Call<Lua::Function>(round, kRounds);
         for (int frame = 1; proceed.Call<bool>(); ++frame) {

@@ -113,6 +113,27 @@ TEST_F(LuaTest, MisuseRaisesAnErrorThatNamesTheMemberAndThePlace) {
     EXPECT_THAT(ScriptError("local function inner() error('x') end inner()"), HasSubstr("in function 'inner'"));
 }
 
+TEST_F(LuaTest, ACoroutineGoesOnInCompiledCodeAfterCatchingTheErrorOfAHandler) {
+    EXPECT_EQ(Script<int>(R"(
+        local item = Game.Item()
+        item.dropped:Add(function() error("refused") end)
+        local function count(limit)
+            local made = {}
+            for i = 1, limit do made[i] = { i } end
+            return #made
+        end
+        return coroutine.wrap(function()
+            local sum = 0
+            for _ = 1, 300 do
+                assert(not pcall(item.dropped, 1))
+                sum = sum + count(100)
+            end
+            return sum
+        end)()
+    )"),
+              30000);
+}
+
 TEST_F(LuaTest, SlotsTakeScriptFunctionsAndRunInsideCoroutines) {
     const auto item = Script<Ref<Item>>(R"(
         local item = Game.Item()

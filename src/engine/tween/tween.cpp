@@ -46,6 +46,8 @@ void Tween::Kill() {
 }
 
 void Tween::Restart() {
+    // The delay is skipped, and no time can be counted from the end of an endless one.
+    if (std::isinf(delay_)) delay_ = 0;
     elapsed_ = delay_;
     cyclesDone_ = 0;
     begun_ = false;

@@ -77,10 +77,18 @@ local function addRoles(skills)
     for _, skill in ipairs(skills) do
         skill.random.amout, skill.random.radius, skill.randomBomb.amout, skill.randomBomb.radius = 2, 3, 2, 3
         skill.boomRange, skill.bulletSpeed = 2, 10
+        local pattern = SkillEvent.New()
+        pattern.type, pattern.bulletAttr = 3, EventBulletModel.New()
+        pattern.bulletAttr.bulletNum, pattern.bulletAttr.dirNum, pattern.bulletAttr.bulletWaves = 2, 1, 1
+        skill.initEventList:Add(pattern)
+        skill.activeInitArea, skill.activeExcuteArea = true, true
+        skill.DOT, skill.showLineTime, skill.lineWidth, skill.colliderRadius = 1, 100, 0.1, 0.2
+        skill.DOTeffect, skill.hitEffect, skill.warningEffect = skill.effect, skill.effect, skill.effect
         hero.battleData:AddSkill(skill)
     end
+    hero.battleData.surroundSkills:Add(skills[eAttackType.Surround + 1])
     for _, attach in ipairs { "attachSurroundBullet", "attachSurroundDefense", "attachSurroundLightsaber" } do
-        pcall(hero[attach], hero, hero.battleData)
+        hero[attach](hero, hero.battleData)
     end
     enemy1:AddAI("chase", true)
     enemy2:AddAI("chase", true)
@@ -90,6 +98,7 @@ end
 local function addPathFinders()
     local stars = AStarManager.Instance
     stars:IniteAStarMapData(6, 6, { 1, 1 }, 1)
+    stars.aStarMap, stars.mapSizeX, stars.mapSizeY = stars:SetMapSize(6, 6), 6, 6
     pcall(stars.SetAStarData, stars, enemy1.sceneObject, Vec3(1, 0, 1), {})
     Stock.Add { stars, AStarPoint.New(1, 1, 1), stars:GetAStarData(enemy1.sceneObject), FindPathMgr.Instance }
     FindPathMgr.Instance:SetMapSize(20, 30)
@@ -109,6 +118,10 @@ function Stock.Prepare(allClasses, skills, view, records)
             Stock.Add { found[1], found[2] }
         end
     end
+    for _, shape in ipairs { "Circle", "Rect" } do
+        Stock.Add(Res.Manager.LoadTemplate("guide/" .. shape .. "Overlay", view):Get(shape .. "GuidanceController"))
+    end
+    Stock.Of("LineRenderer")[1].positionCount = 4
     local sprite = Res.Manager.Load("dot", "Sprite")
     addComponents(view, sprite)
     Stock.Add { sprite, Res.Manager.Load("levels", "LevelData"), Res.Manager.Load("note", "TextAsset") }
@@ -139,6 +152,8 @@ local function items(container)
     for _, item in container:Items() do found[#found + 1] = item end
     return found
 end
+
+function Stock.AddProjectiles() Stock.Add(items(ScriptPoolManager.scriptList)) end
 
 --- Adds all that can be reached by constructors, getters and containers.
 function Stock.Gather(members)

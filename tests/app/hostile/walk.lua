@@ -18,7 +18,7 @@ local inf = Vec3(huge, huge, -huge)
 -- No text here may name a folder that exists, such as "/" or "..".
 local plain = {
     boolean = { sound = { true, false }, absurd = { true, false } },
-    integer = { sound = { 0, 1, 1, 2, 3, 7, 20 }, absurd = { 0, -1, 31, 32, 1000, 50000, 1e9, 2 ^ 31 - 1, -2 ^ 31 } },
+    integer = { sound = { 0, 1, 1, 2, 3, 7, 20 }, absurd = { 0, -1, 31, 32, 200, 50000, 1e9, 2 ^ 31 - 1, -2 ^ 31 } },
     int64 = { sound = { 0, 1, 4, 8 }, absurd = { -1, 2 ^ 31, 2 ^ 40, 0x7fffffffffffffffLL, -2 ^ 63 } },
     number = { sound = { 0.1, 0.5, 1, 2, 30 }, absurd = { 0, -1, 1e-30, 1e6, 3e9, 3e38, -3e38, huge, -huge, nan } },
     string = {
@@ -82,9 +82,15 @@ local recent = {}
 local function specimen(name)
     -- A sequence takes no more steps once it has begun.
     if name == "Sequence" and random(4) == 1 then recent[Stock.Of(name)] = Sequence.New() end
+    if name == "Tween" and random(4) == 1 then
+        local duration = any(random(3) == 1 and plain.number.absurd or plain.number.sound)
+        local ok, tween = pcall(TweenUtil.DoMoveFloat, random(3) - 2, random(3) - 1, 0, 1, duration, 0, Ease.Linear, function() end)
+        if ok then recent[Stock.Of(name)] = tween end
+    end
     local shelf = Stock.Of(name)
     if not shelf then return nil end
-    return random(2) == 1 and recent[shelf] or any(shelf)
+    local choice = random(2) == 1 and recent[shelf] or any(shelf)
+    return Exists(choice) and choice or any(shelf)
 end
 
 local function argument(type, absurd, call)
@@ -141,13 +147,16 @@ local function trace(member, call)
 end
 
 function attempt(member, call)
-    function call.again() return invoke(member, unpack(call, 1, #member.parameters)) end
+    -- Some members refuse even a nil beyond their last argument.
+    local count = table.maxn(call)
+    function call.again() return invoke(member, unpack(call, 1, count)) end
     if tracing then trace(member, call) end
     local ok, result = pcall(call.again)
-    if not ok then return end
+    if not ok then return false end
     member.returned = true
     Stock.Add(result)
     if getmetatable(result) == "Routine" then pcall(Component.Run, specimen("Component"), result) end
+    return true
 end
 
 --- Well-typed arguments, of which one in `odds` is absurd.
@@ -171,7 +180,9 @@ for _, member in ipairs(members) do
     if not member.role:find("get") then
         actions[#actions + 1] = member
         actionsByClass[member.owner] = actionsByClass[member.owner] or {}
-        if member.role ~= "set" or random(4) == 1 then table.insert(actionsByClass[member.owner], member) end
+        -- Mostly methods, and none that would end the object before it has shown its faults.
+        local isWanted = member.role == "set" and random(4) == 1 or member.role ~= "set" and member.name ~= "Destroy"
+        if isWanted then table.insert(actionsByClass[member.owner], member) end
     end
 end
 
@@ -193,7 +204,7 @@ local function play()
         function() role:Attack(role == hero and target or skill, skill) end,
         function() role:AttachEventBuff(target, skill, event, 1) end,
         function() role:ApplyDamage(target, skill, event, nil, 1) end,
-        function() FloatDamage.instance:Show("12", role, target, "damage") end,
+        function() FloatDamage.instance:Show("damage", role, target, "12") end,
         function() EventCenter.moveAction(Vec2(1, 0), 270, 100) end,
         function() EventCenter.endMove() end,
     }
@@ -220,9 +231,13 @@ local function callAbsurdly(member)
     for position, type in ipairs(member.parameters) do
         local values = plain[type:gsub("%?$", "")]
         for _, value in ipairs(values and (position > 1 or not takesObject(member)) and values.absurd or {}) do
-            local call = arguments(member, 1000)
-            call[position], fuel = value, 150
-            attempt(member, call)
+            -- A refusal may be the fault of another argument.
+            local call
+            for _ = 1, 4 do
+                call, fuel = arguments(member, 1000), 150
+                call[position] = value
+                if attempt(member, call) then break end
+            end
             if takesObject(member) and not plain[member.owner] and random(3) == 1 then callAtRandom(call[1]) end
             if random(3) == 1 then play() end
         end
@@ -234,6 +249,8 @@ local function volley()
     local enemy = Stock.roles[1 + random(#Stock.roles - 1)]
     local attacker, victim = unpack(any { { hero, enemy }, { enemy, hero } })
     for i, skill in ipairs(Stock.skills) do
+        pcall(function() attacker.battleData.randomVecsWaves[0] = { Vec3(1, 0, 1) } end)
+        pcall(function() attacker:BulletLineShow(random(2) == 1, attacker.battleData, victim.transform, skill) end)
         pcall(function() attacker:CreateBullteViaAttackType(victim, attacker.battleData, victim:GetPos(), skill) end)
         pcall(function() victim:AttachEventBuff(attacker, skill, Stock.events[i], 1) end)
     end
@@ -242,27 +259,56 @@ local function volley()
     end
     pcall(hero.Attack, hero, enemy, any(Stock.skills))
     pcall(enemy.Attack, enemy, any(Stock.skills))
+    pcall(Stock.AddProjectiles)
     for _ = 1, 4 do play() end
     pcall(ScriptPoolManager.Clear)
 end
 
---- Gives a number field of all specimens an extreme value while the battle rages, and puts the old ones back.
-local function spoil(member)
-    local extremes = ({ integer = { 2 ^ 31 - 1, -2 ^ 31 }, number = { any { huge, 3e38 }, any { -huge, 0, 1e-30 } } })[member.parameters[2]]
-    local getter = { role = "get", name = member.name }
-    for _, value in ipairs(extremes or {}) do
-        if tracing then io.stderr:write(("spoil %s.%s = %s\n"):format(member.owner, member.name, value)) end
-        local shelf, before = { unpack(Stock.Of(member.owner) or {}) }, {}
-        for i, object in ipairs(shelf) do
-            before[i] = select(2, pcall(invoke, getter, object))
-            pcall(invoke, member, object, value)
+local extremes = {
+    integer = { 2 ^ 31 - 1, -2 ^ 31, 0 },
+    number = { huge, 3e38, -huge, 1e-30, 0 },
+    boolean = { true, false },
+    Vec3 = { inf, inf * 0, Vec3(1e30, 1e30, 1e30) },
+}
+
+local function extremesOf(member)
+    return member.role == "set" and not plain[member.owner] and Stock.Of(member.owner) and extremes[member.parameters[2]]
+end
+
+--- Gives those fields of all specimens an extreme value while the battle rages, and puts the old ones back.
+local function spoil(fields, choose)
+    local undo = {}
+    for _, field in ipairs(fields) do
+        local value = choose(extremesOf(field))
+        if tracing then io.stderr:write(("spoil %s.%s = %s\n"):format(field.owner, field.name, value)) end
+        for _, object in ipairs(Stock.Of(field.owner)) do
+            local ok, before = pcall(invoke, { role = "get", name = field.name }, object)
+            if ok then undo[#undo + 1] = { field, object, before } end
+            pcall(invoke, field, object, value)
         end
-        volley()
-        for i, object in ipairs(shelf) do pcall(invoke, member, object, before[i]) end
     end
+    volley()
+    for i = #undo, 1, -1 do pcall(invoke, unpack(undo[i])) end
+end
+
+local function spoilAlone(member)
+    for _, value in ipairs(extremesOf(member) or {}) do spoil({ member }, function() return value end) end
+end
+
+--- Sums and products overflow only when several fields are extreme at once.
+local function spoilMany(odds, choose)
+    local fields = {}
+    for _, member in ipairs(members) do
+        if extremesOf(member) and member.name ~= "active" and member.name ~= "enabled" and random(odds) == 1 then
+            fields[#fields + 1] = member
+        end
+    end
+    spoil(fields, choose)
 end
 
 local function examine(member)
+    local item = member.owner:match("^List<(.*)>$")
+    for _, list in ipairs(item and Stock.Of(member.owner) or {}) do pcall(list.Add, list, argument(item)) end
     for _ = 1, 3 do attempt(member, arguments(member, 1000)) end
     callIllTyped(member)
     if member.role:find("get") then return end
@@ -281,9 +327,10 @@ function Walk.Start(round, rounds)
     for i = round + 1, #members, rounds do table.insert(examined, random(#examined + 1), members[i]) end
     return coroutine.wrap(function()
         AfterHit = fuelled(50, function() callAtRandom(specimen("RoleControlBase")) end)
-        for _, member in ipairs(examined) do
-            if member.role == "set" and not plain[member.owner] then spoil(member) end
-        end
+        for _, member in ipairs(examined) do spoilAlone(member) end
+        spoilMany(8, any)
+        spoilMany(3, function(values) return values[1] end)
+        spoilMany(3, any)
         for _, member in ipairs(examined) do examine(member) end
         volley()
         for _ = 1, 40 do
