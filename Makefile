@@ -38,6 +38,7 @@ check-format:
 	@clang-format-16 --dry-run --Werror $(SOURCES)
 
 lint: configure
+	cmake --build $(OUT) --target precompiled
 	run-clang-tidy-16 -quiet -j $(JOBS) -p $(OUT) '/(src|tools)/'
 
 configure:
