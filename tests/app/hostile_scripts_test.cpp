@@ -123,7 +123,8 @@ protected:
     static std::vector<Ref<Counted>> UnreachableRecords() {
         const auto maps = MakeRef<MapData>();
         maps->maps->Add(MakeRef<MapItem>());
-        return {maps, MakeRef<RoadBlockPool>(), MakeRef<ChallengeModeResMappingData>(), MakeRef<ResSpriteMappingData>()};
+        return {maps, MakeRef<RoadBlockPool>(), MakeRef<ChallengeModeResMappingData>(),
+                MakeRef<ResSpriteMappingData>()};
     }
 };
 

@@ -113,9 +113,9 @@ void Gamer::Click(std::string_view widget) {
 }
 
 void Gamer::Steer(Vec3 direction) {
-    constexpr Vec2 kThumb(375, 260);
+    const Vec2 thumb = Vec2(Screen::Width(), Screen::Height()) * Vec2(0.5f, 0.2f);
     const bool wasSteering = std::exchange(steering_, direction != kZero);
-    if (steering_ && !wasSteering) user_.Press(kThumb);
-    if (steering_) user_.MoveTo(kThumb + Normalized(Vec2(direction.x, direction.z)) * 100.0f);
+    if (steering_ && !wasSteering) user_.Press(thumb);
+    if (steering_) user_.MoveTo(thumb + Normalized(Vec2(direction.x, direction.z)) * 100.0f);
     if (!steering_ && wasSteering) user_.Release();
 }

@@ -19,10 +19,8 @@ struct Converter<AnimatorId> {
 };
 
 void BindAnimation(State& lua) {
-    lua.Class<AnimationClip, Asset>("AnimationClip")
-        .Getter("length", &AnimationClip::length);
-    lua.Class<AnimatorController, Asset>("AnimatorController")
-        .Method("HasClip", &AnimatorController::HasClip);
+    lua.Class<AnimationClip, Asset>("AnimationClip").Getter("length", &AnimationClip::length);
+    lua.Class<AnimatorController, Asset>("AnimatorController").Method("HasClip", &AnimatorController::HasClip);
     lua.Class<Animator, Component>("Animator")
         .Function("StringToHash", Animator::StringToHash)
         .Property("controller", &Animator::controller, &Animator::SetController)
