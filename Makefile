@@ -39,7 +39,7 @@ check-format:
 
 lint: configure
 	cmake --build $(OUT) --target precompiled
-	run-clang-tidy-16 -quiet -j $(JOBS) -p $(OUT) '/(src|tools)/'
+	run-clang-tidy-16 -quiet -j $(JOBS) -p $(OUT) '^$(CURDIR)/(src|tools)/'
 
 configure:
 	@tools/install-packages
