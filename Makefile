@@ -38,7 +38,8 @@ check-format:
 	@clang-format-16 --dry-run --Werror $(SOURCES)
 
 lint: configure
-	run-clang-tidy-16 -quiet -j $(JOBS) -p $(OUT) '/(src|tools)/'
+	cmake --build $(OUT) --target precompiled
+	run-clang-tidy-16 -quiet -j $(JOBS) -p $(OUT) '^$(CURDIR)/(src|tools)/'
 
 configure:
 	@tools/install-packages

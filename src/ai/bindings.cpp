@@ -21,7 +21,7 @@ Ref<AStarPoint> FindMinFPoint(AStarManager&, Points list, AStarData& data) {
 }
 
 Points GetSurroundingPoint(AStarManager&, int x, int y, AStarGrid& map) {
-    const Points points = MakeList<Ref<AStarPoint>>();
+    Points points = MakeList<Ref<AStarPoint>>();
     for (AStarCell* cell : map.FreeAround(x, y)) points->Add(map.PointOf(*cell));
     return points;
 }

@@ -2,19 +2,18 @@
 
 #include "app/platform_start.h"
 #include "engine/base/log.h"
+#include "engine/base/logging_failure.h"
 #include "resources/manager.h"
 #include "ui/views/ui_manager.h"
 
 namespace {
 
 void Reset() {
-    try {
+    LoggingFailure("Main.Start:", [] {
         Res::Manager::UnLoadUnusedBundle(true);
         Util::ClearAllPool();
         Res::Manager::UnLoadCache();
-    } catch (const std::exception& error) {
-        Log::Error("Main.Start:{}", error.what());
-    }
+    });
 }
 
 }  // namespace

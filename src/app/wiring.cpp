@@ -61,9 +61,19 @@ void ConnectBattle() {
         trees().AddAIBehaviorTree(enemy, aiName, start);
     };
     battle.runTree = [=](Handle<SceneObject> enemy, bool run) {
-        run ? trees().StartAIBehaviorTree(enemy) : trees().StopAIBehaviorTree(enemy);
+        if (run) {
+            trees().StartAIBehaviorTree(enemy);
+        } else {
+            trees().StopAIBehaviorTree(enemy);
+        }
     };
-    battle.runAllTrees = [=](bool run) { run ? trees().StartAllBehaviorTree() : trees().StopAllBehaviorTree(false); };
+    battle.runAllTrees = [=](bool run) {
+        if (run) {
+            trees().StartAllBehaviorTree();
+        } else {
+            trees().StopAllBehaviorTree(false);
+        }
+    };
     battle.destroyTrees = [=] { trees().DestoryBehaviorTree(); };
     battle.hideView = UI::UIManager::Hide;
     Service<ResourcesHooks>().buildMonsterMap = ChapterDataSplit::GetMonstersData;

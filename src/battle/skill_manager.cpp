@@ -65,7 +65,11 @@ void SkillManager::DisposeLua() {
 }
 
 void SkillManager::InitRoleAttributes(BattleDataRef battleData) {
-    battleData ? battleData->Reset() : Log::Error("battleData 不存在!!!");
+    if (battleData) {
+        battleData->Reset();
+    } else {
+        Log::Error("battleData 不存在!!!");
+    }
 }
 
 SkillRef SkillManager::GetRoleSkill(int id) {
@@ -75,7 +79,7 @@ SkillRef SkillManager::GetRoleSkill(int id) {
 }
 
 SkillRef SkillManager::GetPlayerSkill(const std::string& name) {
-    const SkillRef skill = SkillData::GetPlayerSkill(name);
+    SkillRef skill = SkillData::GetPlayerSkill(name);
     if (!skill) Log::Error("name == 对应技能不存在{}", name);
     return skill;
 }

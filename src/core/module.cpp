@@ -4,8 +4,9 @@
 #include "core/bindings/bindings.h"
 #include "core/game_main.h"
 #include "core/timers/delays.h"
+#include "core/visuals/effect_components.h"
 #include "core/visuals/render_pipeline.h"
-#include "core/visuals/visual_components.h"
+#include "core/visuals/widget_quad.h"
 
 void RegisterCoreKinds() {
     RegisterKinds<GameMain, DelayDestorySelf, PlaneAudio>();

@@ -25,12 +25,12 @@ public:
     template <class T>
     T read() {
         T value;
-        std::memcpy(&value, Take(sizeof value).data(), sizeof value);
+        std::memcpy(static_cast<void*>(&value), Take(sizeof value).data(), sizeof value);
         return value;
     }
     template <class T>
     void write(T value) {
-        std::memcpy(Put(sizeof value).data(), &value, sizeof value);
+        std::memcpy(Put(sizeof value).data(), static_cast<const void*>(&value), sizeof value);
     }
 
     /// ASCII up to a zero byte; what is not ASCII becomes "?".

@@ -31,7 +31,7 @@ void CloseWithDependencies(const std::string& name, bool (*takesObjects)(std::st
 }
 
 void UnloadEveryChapter() {
-    for (const std::string& name : Manifest()->GetAllAssetBundles()) {
+    for (const std::string& name : Manifest()->BundleNames()) {
         if (!Contains(name, kChapterPrefix)) continue;
         const int64_t chapter = ParseInteger(ReplaceAll(ReplaceAll(name, kChapterPrefix, ""), ".scr", "")).value_or(-1);
         if (chapter >= 0 && chapter <= INT32_MAX) UnloadChapter(static_cast<int>(chapter));
@@ -49,7 +49,7 @@ bool BundleTable::Open(const std::string& name) {
 std::vector<std::string> BundleTable::WithDependencies(const std::string& name) {
     const Ref<BundleManifest> manifest = Manifest();
     if (!manifest) throw Error("there is no dependency manifest");
-    std::vector<std::string> names = manifest->GetAllDependencies(name);
+    std::vector<std::string> names = manifest->DependenciesOf(name);
     names.push_back(name);
     return names;
 }

@@ -7,7 +7,7 @@ namespace Res::Manager {
 std::string ABPath() { return fmt::format("{}/{}/", App::WritablePath(), AB_SUB_PATH); }
 
 std::string MicroResPath() {
-    const std::string path = App::WritablePath() + "/data/MicroRes/";
+    std::string path = App::WritablePath() + "/data/MicroRes/";
     Util::CreateDirectory(path);
     return path;
 }

@@ -27,8 +27,9 @@ Handle<SceneObject> LoadTemplateFromPool(const std::string& name, Handle<SceneOb
     Handle<SceneObject> object = TakeParked(name);
     if (object) {
         object->transform()->SetParent(parent ? parent->transform() : nullptr);
-    } else if (!(object = LoadTemplate(name, parent))) {
-        return nullptr;
+    } else {
+        object = LoadTemplate(name, parent);
+        if (!object) return nullptr;
     }
 
     Transform& transform = *object->transform();

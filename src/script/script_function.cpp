@@ -5,7 +5,7 @@
 Lua::Table ScriptTable(std::string_view path) {
     const Handle<Lua::LuaManager> host = Lua::LuaManager::instance();
     if (!host) throw Error("the script host is not running, so there is no table \"{}\"", path);
-    const Lua::Table table = host->lua().globals().GetTable(path);
+    Lua::Table table = host->lua().globals().GetTable(path);
     if (!table) throw Error("the scripts have no table \"{}\"", path);
     return table;
 }

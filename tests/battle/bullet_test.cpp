@@ -9,7 +9,11 @@ protected:
     /// Along z from the hero's muzzle.
     Ref<Bullet> Fire(Role target = nullptr) {
         const BulletManager::Shot shot{skill->effect, hero, skill, kForward};
-        target ? BulletManager::Create<Bullet>(shot, target) : BulletManager::Create<Bullet>(shot, kZero);
+        if (target) {
+            BulletManager::Create<Bullet>(shot, target);
+        } else {
+            BulletManager::Create<Bullet>(shot, kZero);
+        }
         return Flying().back();
     }
 

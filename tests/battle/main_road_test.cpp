@@ -160,7 +160,10 @@ TEST_F(Interrupted, ByANewBattleTheOldOnesWavesAreDroppedAndOneRunnerSteps) {
 TEST_F(Interrupted, ByChangeSceneTheHostEndsAndTheStartUpRunsAgain) {
     static int starts;
     starts = 0;
-    Service<CoreHooks>().startUp = [](Handle<GameMain>) -> Routine { co_return void(++starts); };
+    Service<CoreHooks>().startUp = [](Handle<GameMain>) -> Routine {
+        ++starts;
+        co_return;
+    };
     EXPECT_THAT(ScriptError("Util.ChangeScene(5)"), HasSubstr("5"));
     EXPECT_TRUE(GlobalManager::inBattle());
 

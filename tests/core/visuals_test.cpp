@@ -1,7 +1,8 @@
 #include "core/game_main.h"
 #include "core/pools/object_pool_manager.h"
 #include "core/util/drawing_util.h"
-#include "core/visuals/visual_components.h"
+#include "core/visuals/effect_components.h"
+#include "core/visuals/widget_quad.h"
 #include "engine/scene/clock.h"
 #include "support/stage.h"
 

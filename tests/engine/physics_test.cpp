@@ -219,9 +219,12 @@ TEST_F(PhysicsTest, ACrowdEndsUpInTheSamePlacesEveryTime) {
     const auto run = [&] {
         Restart();
         Ground();
+        const auto anyWay = [] {
+            return Vec3{Random::Range(-1.0f, 1.0f), Random::Value(), Random::Range(-1.0f, 1.0f)};
+        };
         std::vector<Handle<Rigidbody>> crowd;
-        for (int i = 0; i < 30; ++i) crowd.push_back(Body("body", OnGround(Random::InsideUnitSphere()) * 2.0f + kUp));
-        for (int frame = 0; frame < 30; ++frame, Step()) crowd[frame]->AddForce(Random::InsideUnitSphere() * 300.0f);
+        for (int i = 0; i < 30; ++i) crowd.push_back(Body("body", OnGround(anyWay()) * 2.0f + kUp));
+        for (int frame = 0; frame < 30; ++frame, Step()) crowd[frame]->AddForce(anyWay() * 300.0f);
         std::vector<Vec3> places;
         for (const auto& body : crowd) places.push_back(body->transform()->position());
         return places;

@@ -61,17 +61,16 @@ protected:
     void Listen() {
         SceneObject::New("sdk")->Add<SdkCallBack>();
         Script(R"(
-            heard, CallBackManager = "", {}
+            heard, CallBackManager = {}, {}
             for _, name in ipairs { "CallBack", "PayCallBack", "VideoCallBack" } do
-                CallBackManager[name] = function(...) heard = heard .. table.concat({ name, ... }, "|") end
+                CallBackManager[name] = function(...) table.insert(heard, table.concat({ name, ... }, "|")) end
             end
         )");
     }
 
-    /// What the scripts hear in the next frame.
-    std::string Heard() {
+    std::string HeardNextFrame() {
         Step();
-        return Script<std::string>("local all = heard; heard = ''; return all");
+        return Heard();
     }
 
     std::vector<Json> Events() const {
@@ -176,11 +175,11 @@ TEST_F(PlatformTest, EveryVariantBecomesReadyOnALaterFrameAndClaimsNoInstallatio
 TEST_F(PlatformTest, TheStandInRefusesLoginsPurchasesAndVideos) {
     Listen();
     Script("Platform.Manager.Instance:AutoLoginSdk()");
-    EXPECT_EQ(Heard(), "CallBack|OverseasSDKLoginResult|False|");
+    EXPECT_EQ(HeardNextFrame(), "CallBack|OverseasSDKLoginResult|False|");
     Script("Util.GoPay('gems')");
-    EXPECT_EQ(Heard(), "PayCallBack|PayResult|payCancel");
+    EXPECT_EQ(HeardNextFrame(), "PayCallBack|PayResult|payCancel");
     Script("Util.ShowRewardVideo('a', 'b')");
-    EXPECT_EQ(Heard(), "VideoCallBack|VideoRewardedClosed|Closed");
+    EXPECT_EQ(HeardNextFrame(), "VideoCallBack|VideoRewardedClosed|Closed");
 }
 
 TEST_F(PlatformTest, MessagesReachTheScriptsAndLoginDataStaysOutOfTheLog) {
@@ -216,7 +215,7 @@ TEST_F(PlatformTest, MessagesReachTheScriptsAndLoginDataStaysOutOfTheLog) {
     for (const auto& [message, argument, heard, isError] : cases) {
         SCOPED_TRACE(argument.substr(0, 80));
         PostSdkMessage(message, argument);
-        EXPECT_EQ(Heard(), heard);
+        EXPECT_EQ(HeardNextFrame(), heard);
         EXPECT_EQ(TakeErrors().size(), isError ? 1u : 0u);
     }
     EXPECT_FALSE(Manager::Instance()->GetInitSDK);

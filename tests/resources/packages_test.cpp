@@ -178,7 +178,11 @@ TEST_F(PackExportTest, ABadPackEndsTheExportAsFailed) {
     const std::optional<std::string> packs[] = {std::nullopt, "no archive", Zip::Compose({{"b", "b"}}, "other"),
                                                 Zip::Compose({{"../b", "b"}}, "qurim")};
     for (const std::optional<std::string>& pack : packs) {
-        pack ? Files::Write(packaged / "pack1.ab", *pack) : Files::Delete(packaged / "pack1.ab");
+        if (pack) {
+            Files::Write(packaged / "pack1.ab", *pack);
+        } else {
+            Files::Delete(packaged / "pack1.ab");
+        }
         Files::Write(save + "platform/lua64", "old");
         Export();
         EXPECT_EQ(TakeErrors().size(), 1u);

@@ -21,8 +21,6 @@ struct BehavioursTest : GameTest {
             return view)");
     }
 
-    std::string Heard() { return Script<std::string>("local all = table.concat(heard, ' '); heard = {}; return all"); }
-
     const std::string moments = "_Init _Awake _Start _OnEnable _OnDisable _OnDestroy";
     Handle<SceneObject> object = SceneObject::NewWidget("view");
 };

@@ -17,6 +17,9 @@ protected:
         Shutdown();
         EXPECT_THAT(TakeErrors(), IsEmpty());
     }
+
+    /// Takes the words that the test's script has put into its global list `heard`.
+    std::string Heard() { return Script<std::string>("local all = table.concat(heard, ' '); heard = {}; return all"); }
 };
 
 /// The message of the error that `work` throws, or the empty text.

@@ -99,7 +99,11 @@ TEST_F(DamageNumbers, ASteadyStreamMakesNoNewObjectsUntilItIsCleared) {
 
         Advance(2);
         Queue(3);
-        sequences ? Util::ClearAllPool() : Service<BattleHooks>().clearDamageNumbers();
+        if (sequences) {
+            Util::ClearAllPool();
+        } else {
+            Service<BattleHooks>().clearDamageNumbers();
+        }
         Step();
         EXPECT_EQ(Part<Transform>("floatDmgContainer")->childCount(), 0);
     }

@@ -19,11 +19,11 @@ protected:
             "children": [{"name": "target", "rect": {"anchoredPosition": [120, -300], "sizeDelta": [100, 50]},
                           "components": [{"kind": "Image", "color": "#FFB83D"}, {"kind": "Button"}]}]})");
         Script(R"(
-            heard, target = "", SceneObject.Find("target"):Get("Image")
+            heard, target = {}, SceneObject.Find("target"):Get("Image")
             for _, name in ipairs {"ground", "target"} do
-                SceneObject.Find(name):Get("Button").onClick:Add(function() heard = heard .. name .. " " end)
+                SceneObject.Find(name):Get("Button").onClick:Add(function() table.insert(heard, name) end)
             end
-            M.GuideClickAction = function() heard = heard .. "guide " end)");
+            M.GuideClickAction = function() table.insert(heard, "guide") end)");
     }
 
     /// Gives the overlay's material.
@@ -34,8 +34,6 @@ protected:
         Step();
         return overlay->Get<Image>()->material();
     }
-
-    std::string Heard() { return Script<std::string>("local all = heard; heard = ''; return all"); }
 
     /// What is drawn that many canvas units from the target's middle.
     static Color Beside(const Picture& picture, Vec2 offset) {
@@ -100,7 +98,7 @@ TEST_F(GuidanceTest, OnlyAWholeClickInsideTheHoleCounts) {
     user.Drag(kMiddle, inside);
     EXPECT_EQ(Heard(), "");
     user.Click(inside);
-    EXPECT_EQ(Heard(), "target guide ");
+    EXPECT_EQ(Heard(), "target guide");
 }
 
 TEST_F(GuidanceTest, APlaceCanBeGuidedToWithoutAWidget) {
@@ -111,7 +109,7 @@ TEST_F(GuidanceTest, APlaceCanBeGuidedToWithoutAWidget) {
     EXPECT_NEAR(material->GetFloat("_SliderX"), 100, 0.05f);
     user.Click("target");
     user.Click(kMiddle + Vec2(-180, 200));
-    EXPECT_EQ(Heard(), "ground guide ");
+    EXPECT_EQ(Heard(), "ground guide");
 }
 
 }  // namespace

@@ -33,8 +33,6 @@ protected:
             end)");
     }
 
-    std::string Heard() { return Script<std::string>("local all = table.concat(heard, ' '); heard = {}; return all"); }
-
     /// Both layers, once the mask has been moved.
     std::string Layers() {
         Step(3);

@@ -34,7 +34,8 @@ FileSet PackScripts(FileSet scripts, Problems& problems) {
         const std::string& path = script.first;
         problems.Check("", [&] {
             std::string source = script.second;
-            if (const auto error = Lua::State::CheckSyntax(source, std::string(kHeading) + path)) throw Error(*error);
+            if (const auto error = Lua::State::CheckSyntax(source, fmt::format("{}{}", kHeading, path)))
+                throw Error(*error);
             if (ToLower(path).ends_with(LuaConst::configPath)) source = CryptoUtils::AESEncrypt(AsBytes(source + "\n"));
             const std::string name = fmt::format("lua/_platform64/{}.bytes", path.substr(0, path.rfind(kExtension)));
             (path.starts_with("common/") ? common : game).push_back({name, std::move(source)});

@@ -35,7 +35,7 @@ void AStarManager::IniteAStarMapData(int x, int y, const std::vector<int>& obsta
 }
 
 Ref<AStarGrid> AStarManager::SetMapSize(int width, int height) {
-    const auto grid = MakeRef<AStarGrid>(width, height, mapProporty);
+    auto grid = MakeRef<AStarGrid>(width, height, mapProporty);
     Width = width;
     Height = height;
     offsetX = grid->offsetX();

@@ -69,7 +69,11 @@ void FindPathMgr::AddFindPathNode(Handle<SceneObject> node, Vec3 startPos, Vec3 
 }
 
 void FindPathMgr::RemoveFindPathNode(Handle<SceneObject> node) {
-    node ? Unregister(node) : Log::Error("移除的寻路对象为空，需检查数据");
+    if (node) {
+        Unregister(node);
+    } else {
+        Log::Error("移除的寻路对象为空，需检查数据");
+    }
 }
 
 void FindPathMgr::RemoveAllFindPathNode() {
@@ -107,7 +111,11 @@ void FindPathMgr::FindPath() {
 
 bool FindPathMgr::PlanFor(int position) {
     const auto [node, mover] = _FindPathDic.entries()[position];
-    node ? mover->Plan() : Unregister(node);
+    if (node) {
+        mover->Plan();
+    } else {
+        Unregister(node);
+    }
     return bool(node);
 }
 

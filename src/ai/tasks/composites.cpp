@@ -38,7 +38,11 @@ void BTRandomSelector::OnAwake() {
 
 void BTRandomSelector::OnStart() {
     rangeRate = Clamp(rangeRate, 0.0f, 100.0f);
-    useControlRate ? ChooseAroundCentre() : ShuffleChildren();
+    if (useControlRate) {
+        ChooseAroundCentre();
+    } else {
+        ShuffleChildren();
+    }
 }
 
 void BTRandomSelector::ShuffleChildren() {

@@ -78,8 +78,11 @@ private:
         }
         rTime += Time::Delta();
         if (rTime <= reactionTime) return Running;
-        HeadingDifference(targetQuater) <= 1 ? MoveLerp(followPoint, followSpeed)
-                                             : RotateLerp(targetQuater, rotateSpeed);
+        if (HeadingDifference(targetQuater) <= 1) {
+            MoveLerp(followPoint, followSpeed);
+        } else {
+            RotateLerp(targetQuater, rotateSpeed);
+        }
         return Running;
     }
 
@@ -197,7 +200,11 @@ private:
             return Success;
         }
         isNotArriveHeightPoint |= DistanceTo(upToHeightPoint) <= 0.2f;
-        isNotArriveHeightPoint ? MoveLerp(NextAim(kUp), moveSpeed) : MoveLerp(upToHeightPoint, upMoveSpeed);
+        if (isNotArriveHeightPoint) {
+            MoveLerp(NextAim(kUp), moveSpeed);
+        } else {
+            MoveLerp(upToHeightPoint, upMoveSpeed);
+        }
         return Running;
     }
 

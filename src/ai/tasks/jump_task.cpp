@@ -20,7 +20,11 @@ private:
 }  // namespace
 
 Ref<Tween> EndWhenOff(Handle<SceneObject> object, Ref<Tween> tween) {
-    object->activeInHierarchy() ? object->GetOrAdd<JumpTweens>()->Add(tween) : tween->Kill();
+    if (object->activeInHierarchy()) {
+        object->GetOrAdd<JumpTweens>()->Add(tween);
+    } else {
+        tween->Kill();
+    }
     return tween;
 }
 

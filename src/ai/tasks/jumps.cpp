@@ -182,7 +182,11 @@ private:
         if (DistanceTo(targetPos) < disRadius) return LandOnTarget();
 
         disToHeightPos = DistanceTo(jumpToHeightPos);
-        IsClimbing() ? Climb() : HangThenDive();
+        if (IsClimbing()) {
+            Climb();
+        } else {
+            HangThenDive();
+        }
         LookAt({targetPos.x, position().y, targetPos.z});
         return Running;
     }

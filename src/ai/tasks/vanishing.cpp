@@ -96,7 +96,13 @@ private:
 
     TaskStatus OnUpdate() override {
         if (CheckSelfDie()) return Failure;
-        if (_Show) IsSpotFree() ? Appear() : ShowPosition();
+        if (_Show) {
+            if (IsSpotFree()) {
+                Appear();
+            } else {
+                ShowPosition();
+            }
+        }
         if (!TimeIsUp(_Time, m_WaitTime)) return Running;
         if (_Show) {
             PlaceAt(searchStart);

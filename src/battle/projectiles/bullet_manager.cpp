@@ -12,7 +12,7 @@ namespace {
 /// On a new object of its kind's name, and known to the runner.
 template <class Holder, class... Args>
 Ref<SurroundParent> GenHolder(ScriptPoolManager::Holders ScriptPoolManager::*queue, Args... args) {
-    const auto holder = MakeRef<Holder>(args...);
+    auto holder = MakeRef<Holder>(args...);
     (Service<ScriptPoolManager>().*queue)->Add(holder);
     holder->sceneObject = SceneObject::New(KindOf<Holder>().name);
     return holder;
@@ -32,7 +32,7 @@ Ref<SurroundParent> GenSurroundLightsaberParentBullet() {
 
 template <class T>
 Ref<T> CreateSurroundBullet(Handle<SceneObject> original, Role owner, int layer, SkillRef skill, float offsetAngle) {
-    const Ref<T> weapon = GenOneBullet<T>(original);
+    Ref<T> weapon = GenOneBullet<T>(original);
     weapon->sceneObject()->SetLayer(layer);
     weapon->transform->Rotate({0, offsetAngle, 0});
     weapon->sceneObject()->SetActive(true);

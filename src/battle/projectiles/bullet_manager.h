@@ -24,7 +24,7 @@ Handle<SceneObject> Launch(Ref<Bullet> bullet, const Shot& shot, Role target, st
 
 template <class T>
 Ref<T> GenOneBullet(Handle<SceneObject> original) {
-    const auto bullet = MakeRef<T>();
+    auto bullet = MakeRef<T>();
     GiveObject(*bullet, original);
     return bullet;
 }

@@ -105,7 +105,11 @@ void Bullet::HitRole(Role role) {
         return;
     }
     role->OnHit(owner, this, skill);
-    playerSide ? hitEffect(!canPiere, role) : GoOnFrom(role);
+    if (playerSide) {
+        hitEffect(!canPiere, role);
+    } else {
+        GoOnFrom(role);
+    }
 }
 
 void Bullet::GoOnFrom(Role victim) {

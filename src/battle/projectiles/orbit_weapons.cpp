@@ -87,7 +87,11 @@ void SurroundParent::Update() {
     for (int i = childs->Count() - 1; i >= 0; --i) {
         if (i >= childs->Count()) continue;
         const Ref<OrbitWeapon> weapon = childs->At(i);
-        weapon->transform ? weapon->Update() : weapon->Destroy();
+        if (weapon->transform) {
+            weapon->Update();
+        } else {
+            weapon->Destroy();
+        }
     }
     transform->Rotate({0, speed * Time::Delta(), 0});
 }

@@ -114,7 +114,7 @@ Ref<ChainLightning> ScriptPoolManager::GenLightningScript() {
         Log::Warning("fx_Thunder不存在");
         return nullptr;
     }
-    const Ref<ChainLightning> bolt = GenScript<ChainLightning>();
+    Ref<ChainLightning> bolt = GenScript<ChainLightning>();
     bolt->SetSceneObject(object);
     Service<ScriptPoolManager>().scriptList->Add(bolt);
     return bolt;
@@ -134,7 +134,13 @@ void ScriptPoolManager::StepScripts() {
         if (i >= scriptList->Count()) continue;
         const Ref<ScriptPoolBase> script = scriptList->items[i];
         // One whose object has been destroyed could only fail, frame after frame.
-        Guarded([&] { script->sceneObject() ? script->Update() : CollectScript(script); });
+        Guarded([&] {
+            if (script->sceneObject()) {
+                script->Update();
+            } else {
+                CollectScript(script);
+            }
+        });
     }
 }
 
@@ -149,7 +155,10 @@ void ScriptPoolManager::CollectShells(double olderThan) {
     const auto shells = bulletShell->entries();
     bulletShell->Clear();
     for (const auto& [shell, ejected] : shells) {
-        Time::Now() - ejected > olderThan ? ObjectPoolManager::CollectObject(shell)
-                                          : void((*bulletShell)[shell] = ejected);
+        if (Time::Now() - ejected > olderThan) {
+            ObjectPoolManager::CollectObject(shell);
+        } else {
+            (*bulletShell)[shell] = ejected;
+        }
     }
 }

@@ -50,7 +50,7 @@ void BattleAttributes::Describe(Description<BattleAttributes>& d) {
 }
 
 Ref<BattleAttributes> BattleAttributes::Clone() const {
-    const auto copy = MakeRef<BattleAttributes>(*this);
+    auto copy = MakeRef<BattleAttributes>(*this);
     copy->bulletWaves = MakeList<int>();
     copy->bulletWaveDic = MakeMap<int, Ref<BulletInfo>>();
     return copy;

@@ -10,7 +10,7 @@ Ref<SkillEvent> FirstOfType(const SkillEventList& events, int type) {
 }
 
 SkillEventList CloneAll(const SkillEventList& events) {
-    const SkillEventList copies = MakeList<Ref<SkillEvent>>();
+    SkillEventList copies = MakeList<Ref<SkillEvent>>();
     for (const Ref<SkillEvent>& event : events->items) copies->Add(event->Clone());
     return copies;
 }
@@ -120,7 +120,7 @@ void Skill::FindAllExcuteEvents(int type, SkillEventList ret) const {
 }
 
 SkillRef Skill::Clone() const {
-    const auto copy = MakeRef<Skill>(*this);
+    auto copy = MakeRef<Skill>(*this);
     copy->initEventList = CloneAll(initEventList);
     copy->excuteEventList = CloneAll(excuteEventList);
     copy->rect = rect->Clone();

@@ -50,7 +50,7 @@ SkillRef SkillData::GetPlayerSkill(const std::string& name) {
 
 Ref<SkillData> SkillData::GetAllSkills(bool containsMonster) {
     const Ref<SkillData> roles = Res::Manager::Load<SkillData>(kRoleTable);
-    const Ref<SkillData> all = roles ? MakeRef<SkillData>(*roles) : MakeRef<SkillData>();
+    Ref<SkillData> all = roles ? MakeRef<SkillData>(*roles) : MakeRef<SkillData>();
     all->skills = MakeList(all->skills->items);
     if (const Ref<SkillData> monsters = containsMonster ? Res::Manager::Load<SkillData>(kMonsterTable) : nullptr) {
         for (const SkillRef& skill : monsters->skills->items) all->skills->Add(skill);

@@ -63,7 +63,7 @@ void SkillEvent::Describe(Description<SkillEvent>& d) {
 }
 
 Ref<SkillEvent> SkillEvent::Clone() const {
-    const auto copy = MakeRef<SkillEvent>(*this);
+    auto copy = MakeRef<SkillEvent>(*this);
     copy->damageModel = damageModel->Clone();
     copy->roleAttr = roleAttr->Clone();
     copy->bulletAttr = bulletAttr->Clone();

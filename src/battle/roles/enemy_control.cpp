@@ -64,13 +64,19 @@ void EnemyControl::TouchPlayer() {
 }
 
 SkillRef EnemyControl::TakeSkill(SkillRef given, LogType missing) {
-    const SkillRef skill = given ? given : battleData->curSkill;
-    skill ? void(battleData->SwitchToNextSkill()) : Log::Write(missing, name() + " 没有主技能，无法主动攻击");
+    SkillRef skill = given ? given : battleData->curSkill;
+    if (skill) {
+        battleData->SwitchToNextSkill();
+    } else {
+        Log::Write(missing, name() + " 没有主技能，无法主动攻击");
+    }
     return skill;
 }
 
 void EnemyControl::Attack(SkillRef skill) {
-    if (!isActive() || !canAttack() || !(skill = TakeSkill(skill, LogType::Warning))) return;
+    if (!isActive() || !canAttack()) return;
+    skill = TakeSkill(skill, LogType::Warning);
+    if (!skill) return;
     BeginAttack();
     StartTimedRoutine(this, skill->IsAreaAttack() ? ShapeAttack(skill) : bulletAttack(skill));
 }

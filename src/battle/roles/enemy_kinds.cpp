@@ -54,8 +54,9 @@ void BossEnemyControl::OnEnable() {
 }
 
 void BossEnemyControl::Attack(SkillRef skill) {
-    if (!canAttack() || !GlobalManager::inBattle() || !(skill = TakeSkill(skill, LogType::Error))) return;
-    StartTimedRoutine(this, AttackAndMoveOn(skill));
+    if (!canAttack() || !GlobalManager::inBattle()) return;
+    skill = TakeSkill(skill, LogType::Error);
+    if (skill) StartTimedRoutine(this, AttackAndMoveOn(skill));
 }
 
 Routine BossEnemyControl::AttackAndMoveOn(SkillRef skill) {

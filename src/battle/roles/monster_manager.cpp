@@ -107,7 +107,11 @@ void MonsterManager::Park(Enemy enemy) {
     std::erase(corpses_, enemy);
     if (!enemy) return;
     enemy->sceneObject()->SetActive(false);
-    lua_ReuseMonsterObj ? ToPool(enemy->id, enemy) : destroy_queue.push_back(enemy);
+    if (lua_ReuseMonsterObj) {
+        ToPool(enemy->id, enemy);
+    } else {
+        destroy_queue.push_back(enemy);
+    }
 }
 
 void MonsterManager::ToPool(int monsterID, Enemy enemy) {

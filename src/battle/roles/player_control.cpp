@@ -267,11 +267,13 @@ void PlayerControl::ProgressTiming() {
     if (_isColliderMonster && !IsFighting()) {
         _isColliderMonster = false;
         _currentColliderTime = _totalColliderEffectTime;
-    } else if (_isColliderMonster && (_currentColliderTime += Time::Delta()) >= _totalColliderEffectTime) {
-        ResetEnableColliderEvent();
+    } else if (_isColliderMonster) {
+        _currentColliderTime += Time::Delta();
+        if (_currentColliderTime >= _totalColliderEffectTime) ResetEnableColliderEvent();
     }
 
-    if (_playReloadAuidoCD && (_currentReLoadCDTime -= Time::Delta()) <= 0) {
+    if (_playReloadAuidoCD) _currentReLoadCDTime -= Time::Delta();
+    if (_playReloadAuidoCD && _currentReLoadCDTime <= 0) {
         _playReloadAuidoCD = false;
         _currentReLoadCDTime = _totalRelodGunCDTime;
     }

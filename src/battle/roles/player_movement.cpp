@@ -37,7 +37,11 @@ void PlayerControl::Move(Vec2 dir, float angle, float arrDis) {
     moveDir.z = dir.y * (stage ? stage->transform()->localScale().y : 1);
     if (const Handle<Transform> gun = Gun()) TurnToward(*gun, 0, battleData->rotSpeed * 0.4f);
 
-    battleData->canMove ? Walk(angle, arrDis) : void(lastPos1 = kZero);
+    if (battleData->canMove) {
+        Walk(angle, arrDis);
+    } else {
+        lastPos1 = kZero;
+    }
     if (const Handle<MonsterManager> roster = MonsterManager::instance()) roster->LockEnemy();
 }
 
@@ -106,7 +110,11 @@ void PlayerControl::FollowWithCamera() {
         depth = std::max(std::min(GetPos().z, stage.max().z - seen), stage.min().z + seen);
     }
     if (cameraFollow) cameraRoot->SetPosition({0, 0, depth});
-    isMoving ? void(_shakeCount = 0) : DoCameraShake();
+    if (isMoving) {
+        _shakeCount = 0;
+    } else {
+        DoCameraShake();
+    }
 }
 
 void PlayerControl::StartShakeCamera() {

@@ -22,7 +22,7 @@ std::vector<Chapter> LoadChapters() {
     constexpr std::string_view kBundlePrefix = "chapter_chapter";
     const int selected = Service<GlobalManager>().selectChapter;
     std::vector<Chapter> chapters;
-    for (const std::string& bundle : Res::Manager::Manifest()->GetAllAssetBundles()) {
+    for (const std::string& bundle : Res::Manager::Manifest()->BundleNames()) {
         if (!Contains(bundle, kBundlePrefix)) continue;
         const std::optional<int> number = ParseInt(ReplaceAll(ReplaceAll(bundle, kBundlePrefix, ""), ".scr", ""));
         if (!number || (selected >= 0 && selected != *number)) continue;
@@ -54,7 +54,7 @@ void ChapterDataSplit::Describe(Description<ChapterDataSplit>& d) {
 }
 
 Ref<MonsterMappingData> ChapterDataSplit::GetMonstersData() {
-    const auto data = MakeRef<MonsterMappingData>();
+    auto data = MakeRef<MonsterMappingData>();
     for (const auto& [number, content] : LoadChapters()) {
         const auto item = MakeRef<ChapterItem>(number);
         item->monsters = content->monsters;
@@ -64,7 +64,7 @@ Ref<MonsterMappingData> ChapterDataSplit::GetMonstersData() {
 }
 
 Ref<MapData> ChapterDataSplit::GetMapData() {
-    const auto data = MakeRef<MapData>();
+    auto data = MakeRef<MapData>();
     for (const auto& [number, content] : LoadChapters()) {
         if (number == 0) AddMaps(*data, MapItem::kSpecial, "", content->specialmaps);
         const std::optional<int> resource = ParseInt(content->resID);
@@ -75,7 +75,7 @@ Ref<MapData> ChapterDataSplit::GetMapData() {
 }
 
 Ref<RoadBlockPool> ChapterDataSplit::GetRoldBlocks() {
-    const auto pool = MakeRef<RoadBlockPool>();
+    auto pool = MakeRef<RoadBlockPool>();
     for (const auto& [number, content] : LoadChapters()) {
         const auto entry = MakeRef<RoadBlockPoolData>();
         entry->chapter = number;

@@ -17,7 +17,7 @@ TemplateList MapData::GetChapterMapBlock(int chapter) {
     const Ref<RoadBlockPoolData> blocks = RoadBlockPool::Instance()->GetRoadBlockByChapter(chapter);
     if (!blocks) throw Error("chapter {} has no road blocks", chapter);
     const TemplateList templates = blocks->value;
-    const TemplateList used = MakeList(std::vector<Handle<SceneObject>>(templates->items.size()));
+    TemplateList used = MakeList(std::vector<Handle<SceneObject>>(templates->items.size()));
 
     const Ref<LevelData> levels = Res::Manager::Load<LevelData>(LevelData::kAssetName);
     const auto stages = Configs::stage();

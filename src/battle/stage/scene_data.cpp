@@ -28,7 +28,7 @@ Ref<SceneItem> SceneData::Get(int id, TimeEnum timeEnum) {
     for (const Ref<SceneItem>& item : ItemsOf(datas)) {
         if (item && item->id == id && item->time == timeEnum) return item;
     }
-    const auto item = MakeRef<SceneItem>();
+    auto item = MakeRef<SceneItem>();
     item->id = id;
     item->time = timeEnum;
     item->lightForword = {0.4f, -1, -0.4f};

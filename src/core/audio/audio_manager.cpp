@@ -147,7 +147,7 @@ void AudioManager::Clear() {
 Ref<AudioClip> AudioManager::LoadAudioClip(const std::string& name) {
     const auto cached = State().map.find(name);
     const bool usable = cached != State().map.end() && IsLoaded(cached->second);
-    const Ref<AudioClip> clip = usable ? cached->second : Service<CoreHooks>().loadAudioClip(name);
+    Ref<AudioClip> clip = usable ? cached->second : Service<CoreHooks>().loadAudioClip(name);
     if (clip) {
         clip->name = name;
         State().map[name] = clip;

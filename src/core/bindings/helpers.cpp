@@ -2,11 +2,10 @@
 #include "core/helpers/scene_object_extension.h"
 #include "core/helpers/tween_util.h"
 
-using SceneObjectExtension::RectTarget;
 using SceneObjectExtension::Target;
 
 template <class T>
-    requires std::same_as<T, Target> || std::same_as<T, RectTarget>
+    requires std::same_as<T, Target> || std::same_as<T, SceneObjectExtension::RectTarget>
 struct Lua::Converter<T> {
     static std::string Name() { return "SceneObject or Component"; }
     static bool Is(Stack stack, int index) {

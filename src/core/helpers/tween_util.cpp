@@ -12,7 +12,13 @@ Ref<Tween> DoMove(int isLoop, LoopType loopType, T curValue, T targetValue, Seco
         Tweens::To([value] { return *value; }, [value](T now) { *value = now; }, targetValue, time);
     if (onProgress) {
         // The tween outlives its own callbacks, and it ends with whoever listens to it.
-        tween->OnUpdate([value, onProgress, self = tween.Get()] { onProgress ? onProgress(*value) : self->Kill(); });
+        tween->OnUpdate([value, onProgress, self = tween.Get()] {
+            if (onProgress) {
+                onProgress(*value);
+            } else {
+                self->Kill();
+            }
+        });
     }
     return tween->OnComplete(std::move(onComplete))->SetDelay(delayTime)->SetEase(ease)->SetLoops(isLoop, loopType);
 }
@@ -44,7 +50,11 @@ Ref<Tween> TweenUtil::DoMoveVector(int isLoop, LoopType loopType, Vec3 curValue,
 }
 
 void TweenUtil::ReSetTweenValue(Ref<Tween> obj, double value) {
-    obj.As<ValueTween<int>>() ? Retarget(obj, ToInt(value)) : Retarget(obj, static_cast<float>(value));
+    if (obj.As<ValueTween<int>>()) {
+        Retarget(obj, ToInt(value));
+    } else {
+        Retarget(obj, static_cast<float>(value));
+    }
 }
 
 void TweenUtil::ReSetTweenValue(Ref<Tween> obj, Vec3 value) { Retarget(obj, value); }

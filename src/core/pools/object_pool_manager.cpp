@@ -6,7 +6,7 @@
 #include "core/game_main.h"
 #include "core/hooks.h"
 #include "core/util/util.h"
-#include "core/visuals/visual_components.h"
+#include "core/visuals/effect_components.h"
 #include "engine/base/log.h"
 #include "engine/scene/templates.h"
 
@@ -112,7 +112,11 @@ void ObjectPoolManager::CollectObject(Handle<SceneObject> obj) {
     obj->transform()->SetPosition(kCollectedPosition);
 
     const auto queue = pools.objPool.find(obj->name);
-    queue != pools.objPool.end() && pools.HasRoot() ? queue->second.Push(obj) : obj->Destroy();
+    if (queue != pools.objPool.end() && pools.HasRoot()) {
+        queue->second.Push(obj);
+    } else {
+        obj->Destroy();
+    }
 }
 
 void ObjectPoolManager::DelayCollectObject(Handle<SceneObject> obj, Seconds time) {

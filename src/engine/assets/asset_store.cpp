@@ -35,7 +35,7 @@ Ref<Asset> MakeAsset(const Source& kindName) {
 }
 
 Ref<Asset> ReadRecord(const Source& source) {
-    const Ref<Asset> asset = MakeAsset(source.Member("kind"));
+    Ref<Asset> asset = MakeAsset(source.Member("kind"));
     Kinds::Named(source.Member("kind").Text()).Load(static_cast<Object*>(asset.Get()), source, {"kind"});
     return asset;
 }
@@ -71,7 +71,7 @@ public:
 private:
     LoadedAsset Resolve(const Kind& kind, std::string_view name) {
         const std::optional<Place> place = Choose(store_.Scope(), kind, name);
-        const LoadedAsset found = place ? place->store->Take(place->file, kind, name) : LoadedAsset();
+        LoadedAsset found = place ? place->store->Take(place->file, kind, name) : LoadedAsset();
         if (!found) throw Error("there is no {} \"{}\"", IsTemplateKind(kind) ? "template" : kind.name, name);
 
         if (place->store == &store_) store_.files_[file_].uses.named.insert(place->file);

@@ -23,7 +23,7 @@ Ref<Bundle> Bundle::Open(const std::string& path) {
 }
 
 Ref<Bundle> Bundle::OpenLinked(const std::string& path) {
-    const Ref<Bundle> bundle = Open(path);
+    Ref<Bundle> bundle = Open(path);
     if (!bundle) return nullptr;
     bundle->linked_ = true;
     Service<OpenBundles>().linked.push_back(bundle);
@@ -67,9 +67,9 @@ std::vector<AssetStore*> Bundle::Scope() {
 
 Action FindPackedScene(const std::string& name) {
     for (const Ref<Bundle>& bundle : Service<OpenBundles>().linked) {
-        if (const Action build = bundle->FindScene(name)) return build;
+        if (Action build = bundle->FindScene(name)) return build;
     }
-    if (const Action build = Bundle::BuiltIn().FindScene("scene/" + name)) return build;
+    if (Action build = Bundle::BuiltIn().FindScene("scene/" + name)) return build;
     throw Error("there is no scene \"{}\"", name);
 }
 

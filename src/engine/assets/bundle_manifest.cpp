@@ -10,7 +10,7 @@ Ref<BundleManifest> BundleManifest::Read(const std::string& path) {
         const BundleFile bundle(path);
         if (bundle.paths().size() != 1) throw Error("it holds something else");
         const Json json = Json::Parse(bundle.Read(0));
-        const auto manifest = MakeRef<BundleManifest>();
+        auto manifest = MakeRef<BundleManifest>();
         for (const auto& [name, list] : json.AsObject()) {
             std::vector<std::string>& needed = manifest->dependencies[name];
             for (const Json& item : list.AsArray()) needed.push_back(item.AsText());
@@ -30,13 +30,14 @@ PackedFile BundleManifest::Pack() const {
     return {"manifest.json", Json(std::move(members)).Dump()};
 }
 
-std::vector<std::string> BundleManifest::GetAllAssetBundles() const {
+std::vector<std::string> BundleManifest::BundleNames() const {
     std::vector<std::string> names;
+    names.reserve(dependencies.size());
     for (const auto& [name, needed] : dependencies) names.push_back(name);
     return names;
 }
 
-std::vector<std::string> BundleManifest::GetAllDependencies(const std::string& bundle) const {
+std::vector<std::string> BundleManifest::DependenciesOf(const std::string& bundle) const {
     const auto found = dependencies.find(bundle);
     return found == dependencies.end() ? std::vector<std::string>() : found->second;
 }

@@ -16,9 +16,9 @@ public:
     PackedFile Pack() const;
 
     /// Sorted by name.
-    std::vector<std::string> GetAllAssetBundles() const;
+    std::vector<std::string> BundleNames() const;
     /// Direct and indirect ones, each after those that it needs itself. Empty for an unknown bundle.
-    std::vector<std::string> GetAllDependencies(const std::string& bundle) const;
+    std::vector<std::string> DependenciesOf(const std::string& bundle) const;
 
     std::map<std::string, std::vector<std::string>> dependencies;
 };

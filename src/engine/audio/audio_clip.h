@@ -21,7 +21,10 @@ public:
     const std::vector<int16_t>& samples() const { return samples_; }
     int channels() const { return channels_; }
     int sampleRate() const { return sampleRate_; }
-    Seconds length() const { return static_cast<Seconds>(samples_.size() / channels_) / sampleRate_; }
+    Seconds length() const {
+        const size_t frames = samples_.size() / channels_;
+        return static_cast<Seconds>(frames) / sampleRate_;
+    }
 
 private:
     std::vector<int16_t> samples_;

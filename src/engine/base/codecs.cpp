@@ -6,7 +6,7 @@ namespace {
 
 Ref<Counted> MakeRecord(const Kind& kind, const Kind& base) {
     if (!kind.make || kind.isComponent) throw Error("a {} cannot be written here", kind.name);
-    const Ref<Counted> record(static_cast<Counted*>(kind.make()));
+    Ref<Counted> record(static_cast<Counted*>(kind.make()));
     if (!base.isInstance(*record)) throw Error("a {} is no {}", kind.name, base.name);
     return record;
 }
@@ -53,7 +53,7 @@ Ref<Counted> detail::LoadRecord(const Source& source, const Kind& kind, Ref<Coun
     // A default that a constructor made is filled in; an asset may be shared, so it is replaced.
     const Counted* old = present.Get();
     const bool fill = old && !present.As<Asset>() && typeid(*old) == *actual.type;
-    const Ref<Counted> record = fill ? present : MakeRecord(actual, kind);
+    Ref<Counted> record = fill ? present : MakeRecord(actual, kind);
     actual.Load(static_cast<Object*>(record.Get()), source, {"kind"});
     return record;
 }
@@ -61,7 +61,7 @@ Ref<Counted> detail::LoadRecord(const Source& source, const Kind& kind, Ref<Coun
 Ref<Counted> detail::CopyRecord(const Counted& from, const Kind& kind, const CopyMap& copies) {
     const Kind* actual = typeid(from) == *kind.type ? &kind : Kinds::Find(typeid(from));
     if (!actual) throw Error("a {} cannot be copied: its kind is not registered", TypeName(typeid(from)));
-    const Ref<Counted> copy = MakeRecord(*actual, kind);
+    Ref<Counted> copy = MakeRecord(*actual, kind);
     actual->Copy(static_cast<Object*>(copy.Get()), static_cast<const Object*>(&from), copies);
     return copy;
 }

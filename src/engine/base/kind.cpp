@@ -36,12 +36,6 @@ void Kinds::Register(const Kind& kind) {
     registry.byType[*kind.type] = &kind;
 }
 
-const Kind* Kinds::Find(std::string_view name) {
-    const auto& byName = Service<KindRegistry>().byName;
-    const auto found = byName.find(name);
-    return found == byName.end() ? nullptr : found->second;
-}
-
 const Kind* Kinds::Find(const std::type_info& type) {
     const auto& byType = Service<KindRegistry>().byType;
     const auto found = byType.find(type);
@@ -49,7 +43,8 @@ const Kind* Kinds::Find(const std::type_info& type) {
 }
 
 const Kind& Kinds::Named(std::string_view name) {
-    if (const Kind* kind = Find(name)) return *kind;
+    const auto& byName = Service<KindRegistry>().byName;
+    if (const auto found = byName.find(name); found != byName.end()) return *found->second;
     throw Error("there is no kind named \"{}\"", name);
 }
 

@@ -54,7 +54,6 @@ namespace Kinds {
 
 void Register(const Kind& kind);
 /// Null when there is none.
-const Kind* Find(std::string_view name);
 const Kind* Find(const std::type_info& type);
 /// Throws when there is none.
 const Kind& Named(std::string_view name);

@@ -2,10 +2,11 @@
 
 #include "engine/base/handle.h"
 
-/// Orders handles as their objects were made, whether or not those still exist.
+/// Orders objects as they were made. A handle keeps its place when its object is gone.
 struct MadeEarlier {
     template <class T>
     bool operator()(Handle<T> a, Handle<T> b) const {
         return a.id().generation < b.id().generation;
     }
+    bool operator()(const Tracked* a, const Tracked* b) const { return a->instanceId() < b->instanceId(); }
 };

@@ -2,16 +2,6 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-float DeltaAngle(float from, float to) {
-    const float delta = Repeat(to - from, 360);
-    return delta > 180 ? delta - 360 : delta;
-}
-
-float MoveTowards(float from, float to, float maxStep) {
-    if (std::abs(to - from) <= maxStep) return to;
-    return to > from ? from + maxStep : from - maxStep;
-}
-
 Vec3 MoveTowards(Vec3 from, Vec3 to, float maxStep) {
     const float distance = Distance(from, to);
     if (distance == 0 || distance <= maxStep) return to;

@@ -54,9 +54,6 @@ inline int RoundToInt(double value) { return ToInt(std::nearbyint(value)); }
 inline float Repeat(float value, float length) {
     return Clamp(value - std::floor(value / length) * length, 0.0f, length);
 }
-/// The shortest turn from one angle to another, -180 to 180.
-float DeltaAngle(float from, float to);
-float MoveTowards(float from, float to, float maxStep);
 
 template <class T>
 constexpr T LerpUnclamped(const T& from, const T& to, float t) {

@@ -36,10 +36,3 @@ Vec2 Random::InsideUnitCircle() {
         if (SqrMagnitude(point) <= 1) return point;
     }
 }
-
-Vec3 Random::InsideUnitSphere() {
-    while (true) {
-        const Vec3 point{Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f)};
-        if (SqrMagnitude(point) <= 1) return point;
-    }
-}

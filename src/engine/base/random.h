@@ -29,6 +29,5 @@ int Range(int min, int max);
 float Range(float min, float max);
 float Value();
 Vec2 InsideUnitCircle();
-Vec3 InsideUnitSphere();
 
 }  // namespace Random

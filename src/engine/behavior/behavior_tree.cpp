@@ -88,7 +88,11 @@ void BehaviorTree::EnableBehavior() {
     status_ = TaskStatus::Running;
     tree->halted = false;
     BehaviorHost::Enlist(*this);
-    resuming ? tree->Tell(false, [](Task& task) { task.OnPause(false); }) : tree->Awake();
+    if (resuming) {
+        tree->Tell(false, [](Task& task) { task.OnPause(false); });
+    } else {
+        tree->Awake();
+    }
 }
 
 void BehaviorTree::DisableBehavior(bool pause) {

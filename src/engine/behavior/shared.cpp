@@ -22,7 +22,7 @@ Ref<SharedVariable> detail::BoundVariable(const Source& source, const Kind& kind
     Variables& variables = isGlobal ? GlobalVariables() : TreeBuilder::Of(source).variables();
     if (isGlobal && kind.make && !variables.Find(name)) variables.Set(name, static_cast<SharedVariable*>(kind.make()));
 
-    const Ref<SharedVariable> variable = variables.Find(name);
+    Ref<SharedVariable> variable = variables.Find(name);
     if (!variable) throw Error("there is no variable \"{}\"", name);
     if (!kind.isInstance(*variable)) throw Error("the variable \"{}\" is no {}", name, kind.name);
     return variable;

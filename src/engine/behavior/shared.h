@@ -101,7 +101,11 @@ template <class Variable>
 struct Codec<Shared<Variable>> {
     static void Load(Shared<Variable>& field, const Source& source) {
         const Ref<SharedVariable> bound = detail::BoundVariable(source, KindOf<Variable>());
-        bound ? void(field.variable_ = bound.As<Variable>()) : Read(source, *field);
+        if (bound) {
+            field.variable_ = bound.As<Variable>();
+        } else {
+            Read(source, *field);
+        }
     }
 };
 

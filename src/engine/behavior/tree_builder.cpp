@@ -74,7 +74,7 @@ Ref<Task> TreeBuilder::FindTask(std::string_view name) const {
 }
 
 Ref<Task> detail::LinkedTask(const Source& source, const Kind& kind) {
-    const Ref<Task> task = TreeBuilder::Of(source).FindTask(source.Text());
+    Ref<Task> task = TreeBuilder::Of(source).FindTask(source.Text());
     if (!kind.isInstance(*task)) throw Error("the task \"{}\" is no {}", source.Text(), kind.name);
     return task;
 }

@@ -144,6 +144,7 @@ std::vector<MeshData> CutIntoPieces(const MeshData& mesh, int count, RandomSourc
     }
 
     std::vector<MeshData> meshes;
+    meshes.reserve(pieces.size());
     for (const Piece& piece : pieces) meshes.push_back(ToMesh(piece));
     return meshes;
 }

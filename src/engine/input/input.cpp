@@ -38,7 +38,13 @@ struct InputState {
         keys.BeginFrame();
         buttons.BeginFrame();
         pointerEvents.clear();
-        for (const std::optional<InputEvent>& event : posted) event ? Apply(*event) : ReleaseAll();
+        for (const std::optional<InputEvent>& event : posted) {
+            if (event) {
+                Apply(*event);
+            } else {
+                ReleaseAll();
+            }
+        }
         posted.clear();
     }
 

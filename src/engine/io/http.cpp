@@ -179,7 +179,7 @@ private:
         // An empty "Expect" switches the continue mechanism off.
         requestHeaders_ = curl_slist_append(nullptr, "Expect:");
         for (const auto& [name, value] : options_.headers) {
-            const std::string line = name + ": " + value;
+            const std::string line = fmt::format("{}: {}", name, value);
             RequireOneLine(line, "a header");
             requestHeaders_ = curl_slist_append(requestHeaders_, line.c_str());
         }
@@ -306,8 +306,6 @@ bool HttpRequest::isDone() const { return exchange_->done; }
 int HttpRequest::responseCode() const { return exchange_->code; }
 
 bool HttpRequest::isNetworkError() const { return isDone() && exchange_->networkError; }
-
-int64_t HttpRequest::downloadedBytes() const { return exchange_->received; }
 
 int64_t HttpRequest::fileSize() const { return exchange_->fileSize; }
 

@@ -64,8 +64,6 @@ public:
     bool isNetworkError() const;
     bool succeeded() const { return isDone() && !isHttpError() && !isNetworkError(); }
 
-    /// The bytes of the body that have been stored so far.
-    int64_t downloadedBytes() const;
     /// The length that the file has reached, the kept bytes included.
     int64_t fileSize() const;
     /// From 0 to 1. It rises with every byte, also when the server has not told the length.

@@ -34,7 +34,11 @@ public:
 
     void Set(std::string_view key, Json value) {
         if (Get(key) == value) return;
-        value.IsNull() ? void(values_.Remove(StoredKey(key))) : void(values_.Set(StoredKey(key), std::move(value)));
+        if (value.IsNull()) {
+            values_.Remove(StoredKey(key));
+        } else {
+            values_.Set(StoredKey(key), std::move(value));
+        }
         changed_ = true;
     }
 

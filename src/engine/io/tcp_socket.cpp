@@ -38,7 +38,10 @@ struct TcpSocket::Open {
     }
 
     void Try(size_t candidate) {
-        if (const asio::error_code error = MakeSocket()) return void(outcome = error);
+        if (const asio::error_code error = MakeSocket()) {
+            outcome = error;
+            return;
+        }
         socket.async_connect(candidates[candidate], [this, next = candidate + 1](asio::error_code error) {
             if (error && next < candidates.size()) return Try(next);
             outcome = error;
@@ -78,7 +81,10 @@ TcpSocket::Open& TcpSocket::open() const {
 void TcpSocket::BeginConnect(const std::string& host, uint16_t port) {
     Open& state = open();
     const std::string name(Trim(host));
-    if (!CanBeHost(name)) return void(state.outcome = asio::error::host_not_found);
+    if (!CanBeHost(name)) {
+        state.outcome = asio::error::host_not_found;
+        return;
+    }
 
     asio::error_code notNumeric;
     const asio::ip::address address = asio::ip::make_address(name, notNumeric);

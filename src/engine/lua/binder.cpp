@@ -52,7 +52,11 @@ const ClassInfo& detail::OpenClass(Machine& machine, const ClassRequest& request
     const StackGuard guard(machine.mainStack());
     CallSupport(machine, "defineClass", [&](Stack stack) {
         stack.PushString(request.name);
-        parent ? stack.PushItem(LUA_REGISTRYINDEX, parent->record) : stack.PushNil();
+        if (parent) {
+            stack.PushItem(LUA_REGISTRYINDEX, parent->record);
+        } else {
+            stack.PushNil();
+        }
         stack.PushBool(request.isRecord);
         stack.PushBool(request.isPublic);
     });

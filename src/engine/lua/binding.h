@@ -101,7 +101,11 @@ private:
     }
 
     static void Set(Bound& map, Key key, std::optional<V> value) {
-        value ? void(map[key] = std::move(*value)) : void(map.Remove(key));
+        if (value) {
+            map[key] = std::move(*value);
+        } else {
+            map.Remove(key);
+        }
     }
 
     static std::pair<std::optional<Key>, std::optional<V>> Entry(Bound& map, int position) {

@@ -146,7 +146,11 @@ struct Converter<std::optional<T>> {
         return Converter<T>::Read(stack, index);
     }
     static void Push(Stack stack, const std::optional<T>& value) {
-        value ? Converter<T>::Push(stack, *value) : stack.PushNil();
+        if (value) {
+            Converter<T>::Push(stack, *value);
+        } else {
+            stack.PushNil();
+        }
     }
 };
 

@@ -125,7 +125,11 @@ void Stack::PushAndPin(const Tracked& object) const {
 void Stack::PushCounted(Counted* record) const {
     if (!record) return PushNil();
     const int pin = machine_->recordPins[record->scriptSlot_];
-    pin != 0 ? lua_rawgeti(thread_, LUA_REGISTRYINDEX, pin) : PushAndPin(record);
+    if (pin != 0) {
+        lua_rawgeti(thread_, LUA_REGISTRYINDEX, pin);
+    } else {
+        PushAndPin(record);
+    }
 }
 
 void Stack::PushAndPin(Ref<Counted> record) const {

@@ -149,7 +149,7 @@ Value State::Require(std::string_view moduleName) { return Support(*machine_, "r
 Table State::globals() const { return {machine_->mainStack(), LUA_GLOBALSINDEX}; }
 
 Table State::GetTable(std::string_view path) const {
-    const Table table = globals().GetTable(path);
+    Table table = globals().GetTable(path);
     if (!table) Log::Warning("the scripts have no table \"{}\"", path);
     return table;
 }

@@ -104,8 +104,11 @@ void Contacts::Tell(Collider& listener, bool isTrigger, Moment moment, const Col
         object.ForEach<Component>([&](Component& component) {
             if (!object.activeInHierarchy() || component.doomed()) return;
             Guarded([&] {
-                isTrigger ? (component.*kTriggerCalls[call])(collision.collider)
-                          : (component.*kCollisionCalls[call])(collision);
+                if (isTrigger) {
+                    (component.*kTriggerCalls[call])(collision.collider);
+                } else {
+                    (component.*kCollisionCalls[call])(collision);
+                }
             });
         });
     };

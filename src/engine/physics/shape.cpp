@@ -52,7 +52,7 @@ std::optional<Touch> EnterSphere(float radius, Vec3 origin, Vec3 direction) {
 }
 
 std::optional<Touch> EnterCapsule(float radius, float halfLine, Vec3 origin, Vec3 direction) {
-    const std::optional<Touch> side = EnterSphere(radius, OnGround(origin), OnGround(direction));
+    std::optional<Touch> side = EnterSphere(radius, OnGround(origin), OnGround(direction));
     if (side && std::abs(origin.y + direction.y * side->distance) <= halfLine) return side;
     const std::optional<Touch> top = EnterSphere(radius, origin - kUp * halfLine, direction);
     const std::optional<Touch> bottom = EnterSphere(radius, origin + kUp * halfLine, direction);

@@ -23,6 +23,7 @@ public:
     /// An accessor's elements, which must have as many parts as `T` has floats.
     template <class T>
     std::vector<T> Read(int accessor) const {
+        // NOLINTNEXTLINE(bugprone-sizeof-expression): `T` may be a single float.
         constexpr size_t kParts = sizeof(T) / sizeof(float);
         const std::vector<float> floats = Floats(accessor, kParts);
         std::vector<T> values(floats.size() / kParts);

@@ -81,7 +81,7 @@ private:
 };
 
 Ref<Texture> ModelBuilder::MakeTexture(const tinygltf::Texture& source) const {
-    const Ref<Texture> texture = Texture::Decode(file_.Picture(source.source));
+    Ref<Texture> texture = Texture::Decode(file_.Picture(source.source));
     const tinygltf::Sampler sampler = source.sampler < 0 ? tinygltf::Sampler() : At(model_.samplers, source.sampler);
     if (sampler.wrapS != TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE) texture->wrap = TextureWrap::Repeat;
     if (sampler.magFilter == TINYGLTF_TEXTURE_FILTER_NEAREST) texture->filter = TextureFilter::Point;
@@ -90,7 +90,7 @@ Ref<Texture> ModelBuilder::MakeTexture(const tinygltf::Texture& source) const {
 
 Ref<Material> ModelBuilder::MakeMaterial(const tinygltf::Material& source) const {
     const bool unlit = source.extensions.contains("KHR_materials_unlit");
-    const auto material = MakeRef<Material>(Shader::Builtin(unlit ? BuiltinShader::Unlit : BuiltinShader::Lit));
+    auto material = MakeRef<Material>(Shader::Builtin(unlit ? BuiltinShader::Unlit : BuiltinShader::Lit));
     const tinygltf::PbrMetallicRoughness& surface = source.pbrMetallicRoughness;
     material->name = source.name;
     material->SetMainColor(Shown(Numbers(surface.baseColorFactor, Vec4(1))));
@@ -143,7 +143,7 @@ ModelBuilder::Piece ModelBuilder::MakePiece(const tinygltf::Primitive& source) c
 }
 
 Ref<AnimationClip> ModelBuilder::MakeClip(const tinygltf::Animation& source) const {
-    const Ref<AnimationClip> clip = MakeRef<AnimationClip>();
+    Ref<AnimationClip> clip = MakeRef<AnimationClip>();
     clip->name = source.name;
     clip->loop = !source.extras.Has("loop") || !(source.extras.Get("loop") == tinygltf::Value(false));
     for (const tinygltf::AnimationChannel& channel : source.channels) {
@@ -207,9 +207,9 @@ void ModelBuilder::AddRenderer(SceneObject& object, const Piece& piece, int skin
 }
 
 std::vector<Ref<Asset>> ModelBuilder::Build(Handle<SceneObject> root) {
-    std::vector<Ref<Asset>> assets;
     for (const auto& source : model_.textures) textures_.push_back(MakeTexture(source));
-    for (const auto& source : model_.materials) assets.push_back(materials_.emplace_back(MakeMaterial(source)));
+    for (const auto& source : model_.materials) materials_.push_back(MakeMaterial(source));
+    std::vector<Ref<Asset>> assets(materials_.begin(), materials_.end());
     std::vector<std::vector<Piece>> meshes;
     for (const tinygltf::Mesh& source : model_.meshes) {
         std::vector<Piece>& pieces = meshes.emplace_back();

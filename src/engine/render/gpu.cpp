@@ -9,7 +9,13 @@ namespace {
 constexpr std::pair<GLenum, GLenum> kBlendFactors[] = {
     {GL_ONE, GL_ZERO}, {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}, {GL_SRC_ALPHA, GL_ONE}, {GL_DST_COLOR, GL_ZERO}};
 
-void Enable(GLenum capability, bool enabled) { enabled ? glEnable(capability) : glDisable(capability); }
+void Enable(GLenum capability, bool enabled) {
+    if (enabled) {
+        glEnable(capability);
+    } else {
+        glDisable(capability);
+    }
+}
 
 bool IsMirrored(const Mat4& m) { return Dot(Vec3(m[0]), Cross(m[1], m[2])) < 0; }
 

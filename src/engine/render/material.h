@@ -62,7 +62,6 @@ public:
     /// The shared material of a built-in shader, with its defaults.
     static const Ref<Material>& Builtin(BuiltinShader which);
 
-    /// "_Color"
     Color color() const { return GetColor("_Color"); }
     void SetMainColor(Color color) { SetColor("_Color", color); }
     /// "_MainTex"

@@ -82,7 +82,11 @@ void MeshPart::AppendTo(MeshData& data) const {
 void Codec<MeshData>::Load(MeshData& data, const Source& source) {
     data.Clear();
     const auto add = [&](const Source& part) { part.Try([&] { Read<MeshPart>(part).AppendTo(data); }); };
-    source.json().IsArray() ? source.ForEachItem(add) : add(source);
+    if (source.json().IsArray()) {
+        source.ForEachItem(add);
+    } else {
+        add(source);
+    }
 }
 
 void Codec<Ref<Mesh>>::Load(Ref<Mesh>& mesh, const Source& source) {

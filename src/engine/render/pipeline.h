@@ -9,11 +9,7 @@ public:
 
     virtual void Render(RenderContext& context, std::span<const Handle<Camera>> cameras) = 0;
     /// The engine has no further use for the pipeline.
-    virtual void Dispose(bool /*disposing*/) { disposed_ = true; }
-    bool disposed() const { return disposed_; }
-
-private:
-    bool disposed_ = false;
+    virtual void Dispose(bool /*disposing*/) {}
 };
 
 class RenderPipelineAsset : public Asset {

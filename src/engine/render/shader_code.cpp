@@ -131,7 +131,7 @@ std::string Numbered(const std::vector<std::string>& lines) {
 
 Ref<Shader> ShaderCode::MakeBuiltin(BuiltinShader which) {
     const Builtin& builtin = kBuiltins[static_cast<size_t>(which)];
-    const Ref<Shader> shader = MakeRef<Shader>();
+    Ref<Shader> shader = MakeRef<Shader>();
     shader->name = NameOf(which);
     shader->fragment.emplace_back(builtin.fragment);
     shader->blend = builtin.blend;
@@ -144,7 +144,7 @@ Ref<Shader> ShaderCode::MakeBuiltin(BuiltinShader which) {
 }
 
 Ref<Shader> ShaderCode::MakeSkybox() {
-    const Ref<Shader> shader = MakeRef<Shader>();
+    Ref<Shader> shader = MakeRef<Shader>();
     shader->name = "Skybox";
     shader->vertex.emplace_back(kSkyVertex);
     shader->fragment.emplace_back(kSky);

@@ -122,7 +122,7 @@ void Sprite::Describe(Description<Sprite>& d) {
 }
 
 Ref<Sprite> Sprite::Of(Ref<Texture> texture) {
-    const Ref<Sprite> sprite = MakeRef<Sprite>();
+    Ref<Sprite> sprite = MakeRef<Sprite>();
     sprite->name = texture->name;
     sprite->texture = std::move(texture);
     CompleteSprite(*sprite);

@@ -15,7 +15,6 @@ struct ApplicationState {
     std::array<std::vector<Action>, static_cast<size_t>(Phase::Quit) + 1> steps;
     Event<> onPause;
     Callback<Action(const std::string&)> sceneSource;
-    std::string sceneName;
     std::optional<std::string> nextScene;
     std::optional<int> exitStatus;
     bool playing = true;
@@ -57,7 +56,6 @@ void LoadNextScene() {
     const Action build = State().sceneSource(*name);
     Service<World>().DoomRoots(false);
     DestroyDoomed();
-    State().sceneName = *name;
     build();
 }
 
@@ -147,8 +145,6 @@ void App::LoadFirstScene(std::string name) {
 }
 
 Callback<Action(const std::string&)>& App::sceneSource() { return State().sceneSource; }
-
-const std::string& App::SceneName() { return State().sceneName; }
 
 int Screen::Width() { return State().config.screenWidth; }
 

@@ -68,7 +68,6 @@ void LoadFirstScene(std::string name);
 /// Finds a scene by name and gives the step that builds it. It throws when there is no such scene,
 /// and the present one then stays.
 Callback<Action(const std::string&)>& sceneSource();
-const std::string& SceneName();
 
 }  // namespace App
 

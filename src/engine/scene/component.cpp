@@ -42,5 +42,11 @@ void Component::CatchUp() {
     if (shouldRun == running_) return;
     running_ = shouldRun;
     if (running_ && !started_) Service<World>().AwaitStart(*this);
-    Guarded([&] { shouldRun ? OnEnable() : OnDisable(); });
+    Guarded([&] {
+        if (shouldRun) {
+            OnEnable();
+        } else {
+            OnDisable();
+        }
+    });
 }

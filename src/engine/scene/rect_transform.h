@@ -23,8 +23,6 @@ public:
     void SetSizeDelta(Vec2 size) { Change(sizeDelta_, size); }
 
     /// The bottom-left corner from the lower anchor, and the top-right corner from the upper one.
-    Vec2 offsetMin() const { return anchoredPosition_ - sizeDelta_ * pivot_; }
-    Vec2 offsetMax() const { return offsetMin() + sizeDelta_; }
     void SetOffsets(Vec2 min, Vec2 max);
 
     /// In local space.

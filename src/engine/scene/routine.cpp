@@ -59,7 +59,3 @@ RoutineHandle StartTimedRoutine(Handle<Component> owner, Routine routine) {
 RoutineHandle StartServiceRoutine(Routine routine) {
     return Service<RoutineScheduler>().Start(std::move(routine), RoutineScheduler::Tie::Application, nullptr);
 }
-
-Routine WaitFor(RoutineHandle other) {
-    while (other.IsRunning()) co_await NextFrame();
-}

@@ -200,6 +200,3 @@ private:
 RoutineHandle StartTimedRoutine(Handle<Component> owner, Routine routine);
 /// The same for a routine of a static service, which ends with the application.
 RoutineHandle StartServiceRoutine(Routine routine);
-
-/// Waits, frame by frame, until a routine that was started elsewhere has ended.
-Routine WaitFor(RoutineHandle other);

@@ -2,11 +2,7 @@
 
 #include <algorithm>
 
-namespace {
-
-bool MadeEarlier(const Tracked* a, const Tracked* b) { return a->instanceId() < b->instanceId(); }
-
-}  // namespace
+#include "engine/base/made_earlier.h"
 
 void World::Enlist(Component& component) {
     for (auto* list : {&fixedUpdates_, &updates_, &lateUpdates_}) list->push_back(&component);
@@ -21,7 +17,7 @@ void World::SendStart() {
     constexpr int kMaxRounds = 100;
     for (int round = 0; round < kMaxRounds && !awaitingStart_.empty(); ++round) {
         starting_.swap(awaitingStart_);
-        std::sort(starting_.begin(), starting_.end(), MadeEarlier);
+        std::sort(starting_.begin(), starting_.end(), MadeEarlier());
         for (Component* component : starting_) {
             component->awaitingStart_ = false;
             if (!component->running_ || component->doomed_) continue;
@@ -49,7 +45,7 @@ void World::SendToAll(Call call) {
     for (const auto& object : objects_) {
         for (const auto& component : object->components_) listeners.push_back(component.get());
     }
-    std::sort(listeners.begin(), listeners.end(), MadeEarlier);
+    std::sort(listeners.begin(), listeners.end(), MadeEarlier());
     for (Component* component : listeners) {
         if (component->running_ && !component->doomed_) Guarded([&] { call(*component); });
     }

@@ -26,7 +26,7 @@ const Ref<Material>& Graphic::material() const {
 }
 
 Ref<Texture> Graphic::mainTexture() const {
-    if (const Ref<Texture> own = ownTexture()) return own;
+    if (Ref<Texture> own = ownTexture()) return own;
     const Ref<Texture> materials = material()->mainTexture();
     return materials ? materials : Texture::White();
 }

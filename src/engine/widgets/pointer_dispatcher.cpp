@@ -35,7 +35,7 @@ void Send(Handle<SceneObject> target, void (Handler::*call)(Argument), const std
 }
 
 Ref<PointerEvent> NewEvent(const InputEvent& input, Handle<SceneObject> hovered) {
-    const Ref<PointerEvent> event = MakeRef<PointerEvent>();
+    Ref<PointerEvent> event = MakeRef<PointerEvent>();
     event->pointerId = input.pointerId();
     event->button = input.button;
     event->position = input.position;

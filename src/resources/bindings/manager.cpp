@@ -6,7 +6,11 @@ template <>
 struct Lua::Converter<LoadedAsset> {
     static std::string Name() { return "Asset or SceneObject"; }
     static void Push(Stack stack, const LoadedAsset& loaded) {
-        loaded.object ? stack.PushTracked(loaded.object.id()) : stack.PushCounted(loaded.asset.Get());
+        if (loaded.object) {
+            stack.PushTracked(loaded.object.id());
+        } else {
+            stack.PushCounted(loaded.asset.Get());
+        }
     }
 };
 

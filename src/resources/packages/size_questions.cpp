@@ -99,7 +99,7 @@ void CalMD5DownSize(const CalMd5SizeInfo& info) {
 }
 
 std::shared_ptr<Question> OpenQuestion(PackType type, SizeCallback resultCallback) {
-    const auto question = std::make_shared<Question>();
+    auto question = std::make_shared<Question>();
     question->renewal = Service<Web::Variables>().renewal;
     for (const Md5Obj& record : Records()) {
         question->files.push_back({record, record.BelongsTo(type) ? record.Path() : ""});

@@ -47,7 +47,7 @@ struct Table {
     MapRef<int, Ref<T>> operator()() const {
         Ref<Counted>& cache = detail::Cache(name);
         if (cache) return static_cast<Map<int, Ref<T>>*>(cache.Get());
-        const MapRef<int, Ref<T>> rows = MakeMap<int, Ref<T>>();
+        MapRef<int, Ref<T>> rows = MakeMap<int, Ref<T>>();
         cache = rows;
         Init(rows, name);
         return rows;

@@ -47,7 +47,11 @@ void BindMessages(Lua::Binder manager) {
                   [](Name mes, Flag clearold, NoMore) { ShowFloatMessage(mes, clearold.value_or(false)); })
         .Function("ShowMessageView",
                   [](Name title, Name body, OptionalText ok, NoMore) {
-                      ok ? ShowMessageView(title, body, *ok) : ShowMessageView(title, body);
+                      if (ok) {
+                          ShowMessageView(title, body, *ok);
+                      } else {
+                          ShowMessageView(title, body);
+                      }
                   })
         .Function("ShowConfirmMessageView",
                   [](Name title, Name body, Name ok, Lua::Function onOk, OptionalText cancel, Lua::Function onCancel,

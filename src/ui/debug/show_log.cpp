@@ -8,14 +8,15 @@
 #include "ui/views/ui_manager.h"
 
 std::string ShowLog::Readout(float fps, int targetFrameRate) {
-    const bool poor = fps < static_cast<float>(targetFrameRate / 2);
+    const int half = targetFrameRate / 2;
+    const bool poor = fps < static_cast<float>(half);
     const bool low = fps < static_cast<float>(targetFrameRate) / 1.5f;
     const char* tag = poor ? "<color=#f00>" : low ? "<color=#ff0>" : "<color=#0f0>";
     return fmt::format("{}fps:{:.1f}</color>", tag, fps);
 }
 
 void ShowLog::Update() {
-    const auto side = static_cast<float>(Screen::Width() / 15);
+    const float side = std::floor(static_cast<float>(Screen::Width()) / 15);
     if (DebugGui::Button({0, 150, side, side}, "日志")) UI::UIManager::ShowOnTop("LogView");
     if (DebugGui::Button({0, side + 160, side, side}, "GM") || DebugGui::Button({0, 0, 100, 3}, "")) {
         UI::UIManager::ShowOnTop("GMView");

@@ -41,7 +41,11 @@ void DamageItem::_InitPosition(bool criticalStrike) {
     const Vec2 start = WorldToWidget(start_wpos, text_parent_rect_trans);
     text_rect_trans->SetLocalPosition({start, 0});
     text->SetColor(kWhite.WithAlpha(0));
-    FloatDamage::using_new_float_txt() ? PlaySequence(start, criticalStrike) : PlayFixedTween(criticalStrike);
+    if (FloatDamage::using_new_float_txt()) {
+        PlaySequence(start, criticalStrike);
+    } else {
+        PlayFixedTween(criticalStrike);
+    }
 }
 
 void DamageItem::PlaySequence(Vec2 start, bool criticalStrike) {

@@ -51,7 +51,11 @@ void Remote::OnDestroy() { Service<EventCenter>().InitMove.Clear(); }
 
 void Remote::move(bool start) {
     if (std::exchange(isMoving, start) != start) {
-        start ? Service<EventCenter>().startMove() : Service<EventCenter>().endMove();
+        if (start) {
+            Service<EventCenter>().startMove();
+        } else {
+            Service<EventCenter>().endMove();
+        }
     }
     if (!start) dragLength = 0;
 }

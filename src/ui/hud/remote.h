@@ -28,7 +28,13 @@ public:
 
 private:
     void Start() override;
-    void Update() override { useKeyboard ? FollowKeys() : FollowStick(); }
+    void Update() override {
+        if (useKeyboard) {
+            FollowKeys();
+        } else {
+            FollowStick();
+        }
+    }
     void OnDisable() override;
     void OnDestroy() override;
 

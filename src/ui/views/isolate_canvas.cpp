@@ -63,7 +63,7 @@ void RetryOrder(Ref<SetOrderPendingInfo> info) {
 Ref<SetOrderPendingInfo> TakePendingInfo() {
     auto& pool = Self().setOrderPendingInfoPool;
     if (pool.empty()) return MakeRef<SetOrderPendingInfo>();
-    const Ref<SetOrderPendingInfo> info = pool.back();
+    Ref<SetOrderPendingInfo> info = pool.back();
     pool.pop_back();
     return info;
 }

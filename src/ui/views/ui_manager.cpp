@@ -181,7 +181,11 @@ void SetInputOpen(bool open) {
 }
 
 void SetViewSibling(Handle<Transform> view, bool first) {
-    first ? view->SetAsFirstSibling() : view->SetAsLastSibling();
+    if (first) {
+        view->SetAsFirstSibling();
+    } else {
+        view->SetAsLastSibling();
+    }
     UpdateMask();
 }
 

@@ -128,8 +128,11 @@ void PushKey(Stack stack, const Message& entry) {
     const bool isSigned = entry.GetDescriptor()->map_key()->cpp_type() == Field::CPPTYPE_INT64;
     constexpr int64_t kExact = int64_t{1} << 53;
     stack.SetTop(stack.Top() - 1);
-    key <= kExact&& key >= (isSigned ? -kExact : 0) ? stack.PushNumber(double(key))
-                                                    : stack.PushString(std::to_string(key));
+    if (key <= kExact && key >= (isSigned ? -kExact : 0)) {
+        stack.PushNumber(double(key));
+    } else {
+        stack.PushString(std::to_string(key));
+    }
 }
 
 void PushRepeated(Stack stack, const Message& message, const Field& field) {
@@ -159,7 +162,11 @@ void PushMessage(Stack stack, const Message& message) {
         const Field& field = *message.GetDescriptor()->field(i);
         const bool absent = field.has_presence() && !message.GetReflection()->HasField(message, &field);
         if (absent && (!field.has_default_value() || field.containing_oneof())) continue;
-        field.is_repeated() ? PushRepeated(stack, message, field) : PushValue(stack, message, field, -1);
+        if (field.is_repeated()) {
+            PushRepeated(stack, message, field);
+        } else {
+            PushValue(stack, message, field, -1);
+        }
         lua_setfield(stack.thread(), -2, field.name().c_str());
     }
 }

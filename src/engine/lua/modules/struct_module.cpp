@@ -121,7 +121,11 @@ void PushNumeric(Stack stack, Item item, uint64_t bits) {
     const bool isSigned = item.form == Item::Form::Signed;
     const size_t unused = 64 - 8 * item.size;
     if (isSigned) bits = static_cast<uint64_t>(static_cast<int64_t>(bits << unused) >> unused);
-    item.size > 6 ? stack.PushInteger64(bits, isSigned) : stack.PushNumber(double(static_cast<int64_t>(bits)));
+    if (item.size > 6) {
+        stack.PushInteger64(bits, isSigned);
+    } else {
+        stack.PushNumber(double(static_cast<int64_t>(bits)));
+    }
 }
 
 int Unpack(Stack stack) {

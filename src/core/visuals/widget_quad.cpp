@@ -1,11 +1,9 @@
-#include "core/visuals/visual_components.h"
+#include "core/visuals/widget_quad.h"
 
-#include "engine/scene/clock.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/scene/scene_object.h"
 
 namespace {
-
-constexpr float kDimmestLight = 0.1f;
 
 /// Reports what a component lacks once, rather than in every frame.
 [[noreturn]] void GiveUp(Component& component, std::string_view lacking) {
@@ -34,31 +32,4 @@ void CustomQuadMesh::LateUpdate() {
     lastVectices = wposCom->vectices;
     mesh->Edit().vertices.assign(lastVectices.begin(), lastVectices.end());
     transform()->SetPosition(wposCom->transform()->position());
-}
-
-void RealTimeParticle::Awake() { _particle = sceneObject()->GetAllInChildren<ParticleSystem>(); }
-
-// An effect that appears during a pause plays from its start.
-void RealTimeParticle::OnEnable() { _timeAtLastFrame = Time::RealNow(); }
-
-void RealTimeParticle::Update() {
-    const auto deltaTime = static_cast<Seconds>(Time::RealNow() - _timeAtLastFrame);
-    _timeAtLastFrame = Time::RealNow();
-    if (Time::Scale() != 0) return;
-    for (const Handle<ParticleSystem> system : _particle) {
-        if (!system) continue;
-        system->Simulate(deltaTime, false, false);
-        system->Play(false);
-    }
-}
-
-void LightAnimation::Start() {
-    light = sceneObject()->Get<Light>();
-    if (!light) Destroy();
-}
-
-void LightAnimation::Update() {
-    time += Time::Delta();
-    light->intensity = curve.Evaluate(time);
-    light->SetEnabled(light->intensity > kDimmestLight);
 }
