@@ -4,10 +4,6 @@
 #include "engine/render/pipeline.h"
 #include "engine/render/window.h"
 
-// The leak sanitizer guesses the extent of a loaded library's thread-local storage, such as the graphics
-// driver's, from its address, and crashes at exit when the guess is wrong.
-extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }  // NOLINT
-
 Picture::Picture() {
     Window::OpenOffscreen();
     texture_ = Graphics::Screenshot();

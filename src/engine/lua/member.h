@@ -130,7 +130,7 @@ struct Returned<std::pair<A, B>> : Returned<std::tuple<A, B>> {};
 // library's tuple, invoke and smart pointers: they would double the time that bindings take to compile.
 
 template <class P>
-typename Argument<P>::Stored ReadArgument(const Member& member, Stack stack, int index) {
+[[gnu::always_inline]] inline typename Argument<P>::Stored ReadArgument(const Member& member, Stack stack, int index) {
     try {
         return Argument<P>::Read(stack, index);
     } catch (const Error& error) {

@@ -9,6 +9,10 @@
 #include "engine/render/pipeline.h"
 #include "engine/scene/application.h"
 
+// The leak sanitizer guesses the extent of a loaded library's thread-local storage, such as the graphics
+// driver's, from its address, and crashes at exit when the guess is wrong.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }  // NOLINT
+
 namespace {
 
 constexpr float kShareOfDisplay = 0.9f;
