@@ -261,7 +261,10 @@ TEST_F(UpdateTest, AListThatCannotBeTrustedIsRefused) {
     expectRefusal();
 
     PublishList(sound);
+    EditVersionFile({{"assetMd5", ""}});
+    expectRefusal();
     server.Misbehave("/android/md5/md5", {WrongBody, None});
+    PublishList(sound);
     expectRefusal();
     std::string digest = Util::md5(sound);
     std::ranges::transform(digest, digest.begin(), ::toupper);

@@ -53,8 +53,9 @@ Routine DownProgress::CheckAssets(VersionObject version) {
     const std::string serverText(request->text());
     Log::Info("本地localMd5Text长度  {}", Utf16Length(localText));
     Log::Info("服务器MD5文件长度：  {}", serverText.size());
-    // The version file vouches for the list, and the list for the scripts.
-    if (!version.assetMd5.empty() && ToLower(version.assetMd5) != Util::md5(serverText)) {
+    // The version file vouches for the list, and the list for the scripts, so a version file that names no list
+    // vouches for none.
+    if (version.assetMd5.empty() || ToLower(version.assetMd5) != Util::md5(serverText)) {
         co_return RefuseList("the server's md5 list is not the one that the version file names");
     }
 
