@@ -241,6 +241,38 @@ TEST_F(ConnectionTest, ScriptsMayDoAnythingInsideACallback) {
     Script("assert(receiver:networkInterface() == nil); receiver:process(); receiver:startRecv()");
 }
 
+TEST_F(ConnectionTest, ScriptsMayDoAnythingWhenTheyHearOfAConnectOrALoss) {
+    const char* actions[] = {"c:close()", "c:reset('')", "c:setFilter(Torvane.BlowfishFilter.New())",
+                             "Connect('127.0.0.1', port)"};
+    for (const bool inLoss : {false, true}) {
+        for (const char* action : actions) {
+            SCOPED_TRACE(fmt::format("{} {}", inLoss ? "loss" : "connect", action));
+            TcpPeer first;
+            lua().globals().Set("port", first.port());
+            Script(fmt::format(R"(
+                losses, errors, connects = 0, 0, 0
+                TvnManager.EventDispatch = function(lost) assert(lost == c); losses = losses + 1; {} end)",
+                               inLoss ? action : ""));
+            if (inLoss) {
+                Connect(first);
+                first.Close();
+                Await("losses == 1");
+            } else {
+                Script(
+                    fmt::format("c:connectTo('127.0.0.1', port, function() connects = connects + 1; {} end)", action));
+                Await("connects >= 1");
+                first.Accept();
+            }
+            Step(3);
+
+            Script("c:setFilter(nil)");
+            TcpPeer second;
+            Echo(second, "127.0.0.1");
+            Script(fmt::format("assert(losses == {} and errors == 0)", inLoss ? 1 : 0));
+        }
+    }
+}
+
 TEST_F(ConnectionTest, AScriptErrorLosesOnlyItsOwnBytesAndQuittingSilencesTheLoss) {
     AddGameMain();
     Connect(peer);
