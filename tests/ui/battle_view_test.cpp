@@ -5,6 +5,7 @@
 #include "engine/widgets/groups.h"
 #include "engine/widgets/image.h"
 #include "hud_test.h"
+#include "resources/manager.h"
 #include "support/picture.h"
 #include "ui/views/ui_manager.h"
 
@@ -225,6 +226,19 @@ TEST_F(BattleDisplay, ACoinTooManyDuringALevelUpStillEndsTheBatch) {
     Advance(2);
     EXPECT_EQ(Level(), "2");
     EXPECT_NEAR(ExpRate(), 0.2f, 1e-4);
+    EXPECT_EQ(batchesDone, 1);
+}
+
+TEST_F(BattleDisplay, ALevelThatNeedsNoExperienceShowsAnEmptyBar) {
+    Script("Configs.level_battle[3].battle_exp = 0");
+    Res::Manager::UnLoadSetting();
+    hero->playerData()->SetCurLevel(3);
+    events.OnStageInitPlayerInfo();
+    Gain(40, 2);
+    Collect(2);
+    Advance(1);
+    EXPECT_EQ(ExpRate(), 0);
+    EXPECT_EQ(Level(), "3");
     EXPECT_EQ(batchesDone, 1);
 }
 
