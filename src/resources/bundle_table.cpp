@@ -107,7 +107,13 @@ void FreeUnusedAssets() {
 
 void UnloadTemplate(std::string_view name) {
     const std::string bundle = ReplaceAll(ToLower(name), "/", "_") + ".pre";
-    if (Table().bundles.contains(bundle)) CloseWithDependencies(bundle, [](std::string_view) { return true; });
+    Close(bundle, true);
+    // Its dependencies go even when it was not open itself. Nothing is open while there is no manifest.
+    if (const Ref<BundleManifest> manifest = Table().manifest) {
+        for (const std::string& dependency : manifest->DependenciesOf(bundle)) {
+            if (dependency != kShaderBundle) Close(dependency, true);
+        }
+    }
 }
 
 void UnloadChapter(int chapter) {

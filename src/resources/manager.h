@@ -123,7 +123,8 @@ int GetPoolCount(const std::string& name);
 void UnLoadUnusedBundle(bool unloadAll);
 /// Frees what has been loaded and is no longer held, shaders aside. The bundles stay open.
 void FreeUnusedAssets();
-/// Closes a template's bundle and its dependencies, the shaders aside, with what was loaded from them.
+/// Closes a template's bundle and its dependencies, the shaders aside, with what was loaded from them. The
+/// dependencies are closed also when the template's own bundle is not open.
 void UnloadTemplate(std::string_view name);
 /// A chapter below 0 means every chapter.
 void UnloadChapter(int chapter);

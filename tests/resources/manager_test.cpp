@@ -194,6 +194,14 @@ TEST_F(ManagerTest, ADependencyThatAnUnloadClosedIsOpenedAgain) {
     EXPECT_THAT(Open(), ElementsAre("view_shop.pre"));
     Step();
     EXPECT_FALSE(spark || IsLoaded(text));
+
+    // What the main view needs goes with it, also when the view itself is not open.
+    const Handle<SceneObject> sparkAgain = LoadTemplate("View/Shop")->Get<Holder>()->other;
+    ASSERT_TRUE(sparkAgain);
+    UnloadTemplate("View/Main");
+    EXPECT_THAT(Open(), ElementsAre("view_shop.pre"));
+    Step();
+    EXPECT_FALSE(sparkAgain);
     EXPECT_TRUE(LoadTemplate("View/Shop")->Get<Holder>()->other);
 }
 
