@@ -28,6 +28,22 @@ TEST_F(Models, ACopyOfASkinnedModelFollowsItsOwnBones) {
     }
 }
 
+TEST_F(Models, AModelWithoutASkinIsDrawnByAPlainRenderer) {
+    camera->transform()->SetPosition({0, 0, 10});
+    camera->transform()->SetEulerAngles({0, 180, 0});
+    camera->ambientLight = kBlack;
+    Show(R"({"rotation": [0, 180, 0], "components": [{"kind": "Light"}]})");
+    ArmModel model;
+    for (const std::string_view skin : {R"(, "skin": 0)", R"(, "JOINTS_0": 2, "WEIGHTS_0": 3)"}) {
+        model.json.erase(model.json.find(skin), skin.size());
+    }
+    const Handle<SceneObject> arm = Instantiate(model.Decode().root);
+    EXPECT_TRUE(arm->GetInChildren<MeshRenderer>() && !arm->GetInChildren<SkinnedMeshRenderer>());
+    const Picture picture;
+    EXPECT_THAT(picture.AtWorld({0, 1.8f, 0}), IsColor(kRed));
+    EXPECT_THAT(picture.AtWorld({0.3f, 1.8f, 0}), IsColor(kBlack));
+}
+
 TEST_F(Models, ANodeStandsAlikeByItsMatrixAndByItsParts) {
     const auto placed = [&](const std::string& node) {
         const std::string json =
