@@ -62,6 +62,8 @@ TEST_F(Visuals, PooledLightsFollowTheSwitchAndTheirCurve) {
     const Handle<Light> light = lit->Get<Light>();
     Step(10);
     EXPECT_FALSE(light->enabled());
+    Step(8);
+    EXPECT_TRUE(light->enabled()) << "the curve rose again";
     lit->SetActive(false);
     lit->SetActive(true);
     Step();
