@@ -7,10 +7,10 @@ namespace {
 class WindowTest : public GameTest {
 protected:
     /// Runs the game for a few frames, under `env` and away from any display of the machine.
-    ProgramResult RunGame(std::vector<std::string> launcher, const std::vector<std::string>& options) {
+    ProgramResult RunGame(std::vector<std::string> launcher, const std::vector<std::string>& options, int frames = 3) {
         launcher.insert(launcher.begin(), {"/usr/bin/env", "-u", "DISPLAY", "WAYLAND_DISPLAY=none"});
         launcher.insert(launcher.end(), {BuildPath("bin/vortmark"), "--packaged", BuildPath("packaged"), "--writable",
-                                         writable.path(), "--frames", "3", "--fixed-step", "0.02"});
+                                         writable.path(), "--frames", std::to_string(frames), "--fixed-step", "0.02"});
         launcher.insert(launcher.end(), options.begin(), options.end());
         return RunProgram(launcher);
     }
@@ -30,6 +30,13 @@ TEST_F(WindowTest, TheWindowIsFittedToTheDisplay) {
     const ProgramResult result = RunGame({"xvfb-run", "-a", "-s", "-screen 0 1200x1000x24"}, {"--screenshot", shot});
     ASSERT_EQ(result.status, 0) << result.output;
     EXPECT_EQ(ShotSize(), Vec2(506, 900));
+}
+
+TEST_F(WindowTest, WithoutASoundDeviceTheGameGoesOnSilently) {
+    const ProgramResult result =
+        RunGame({"ALSOFT_DRIVERS=none", "xvfb-run", "-a", "-s", "-screen 0 1200x1000x24"}, {}, 50);
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_THAT(result.output, HasSubstr("there is no sound device; the game is silent"));
 }
 
 TEST_F(WindowTest, WithoutGraphicsOneLineSaysSoAndHeadlessStillRuns) {

@@ -29,6 +29,11 @@ TEST_F(Visuals, CamerasClearByTheirModeAndOneWithoutAViewIsSkipped) {
         EXPECT_THAT(picture.AtWorld(kZero), IsColor(middle)) << NameOf(mode);
         EXPECT_THAT(picture.At(5, 5), IsColor(around)) << NameOf(mode);
     }
+    const Handle<MeshRenderer> glass = AddQuad({3, 3, 0}, Color{1, 0, 0, 0.5f});
+    glass->sharedMaterial = Material::Builtin(BuiltinShader::Sprite);
+    glass->sceneObject()->SetLayer(1);
+    EXPECT_THAT(Picture().AtWorld({3, 3, 0}), IsColor(Color{1, 0.5f, 0.5f})) << "the sky is drawn before the glass";
+
     camera->farClipPlane = camera->nearClipPlane;
     EXPECT_THAT(Picture().AtWorld(kZero), IsColor(kGreen));
 }
@@ -57,6 +62,8 @@ TEST_F(Visuals, PooledLightsFollowTheSwitchAndTheirCurve) {
     const Handle<Light> light = lit->Get<Light>();
     Step(10);
     EXPECT_FALSE(light->enabled());
+    Step(8);
+    EXPECT_TRUE(light->enabled()) << "the curve rose again";
     lit->SetActive(false);
     lit->SetActive(true);
     Step();

@@ -47,6 +47,17 @@ TEST_F(AudioTest, RefusesDamagedFiles) {
     }
     const std::string ogg = Files::Read(SourcePath("tests/engine/data/tone.ogg"));
     for (const size_t size : {0, 20, 100, 2000}) EXPECT_THROW(AudioClip::FromOgg(AsBytes(ogg).first(size)), Error);
+
+    // Lengths in the comment header that overrun it: the vendor's, the number of comments, the first comment's.
+    const size_t vendor = ogg.find("\x03vorbis") + 7;
+    const size_t comments = vendor + 4 + static_cast<uint8_t>(ogg[vendor]);
+    for (const size_t at : {vendor, comments, comments + 4}) {
+        for (const size_t length : {0xFFFFFFFFu, 0xFFFFFFF0u, 4000u}) {
+            std::string damaged = ogg;
+            damaged.replace(at, 4, LittleEndian(length, 4));
+            EXPECT_THROW(AudioClip::FromOgg(AsBytes(damaged)), Error) << at << " " << length;
+        }
+    }
 }
 
 TEST_F(AudioTest, WithoutADeviceASourcePlaysByTheClock) {

@@ -2,6 +2,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/pipeline.h"
 #include "engine/render/primitives.h"
+#include "engine/widgets/quads.h"
 #include "support/stage.h"
 
 namespace {
@@ -189,6 +190,25 @@ TEST_F(Drawing, ParticlesAreEmittedAgedAndRestarted) {
     Step();
     EXPECT_EQ(systems[0]->particleCount(), 5);
     EXPECT_EQ(systems[1]->particleCount(), 7);
+}
+
+TEST_F(Drawing, ParticlesMayStartOnAnotherRenderersMesh) {
+    const Handle<MeshRenderer> shape = AddQuad({1.5f, 0, 0}, kRed);
+    shape->transform()->SetEulerAngles({0, 0, 90});
+    shape->transform()->SetLocalScale({2, 1, 1});
+    shape->SetEnabled(false);
+    const Handle<ParticleSystem> system = Show(R"({"position": [-1.5, 1, 0], "rotation": [0, 0, 30], "components": [
+        {"kind": "ParticleSystem", "shape": "Mesh", "rate": 4000, "maxParticles": 4000, "startSpeed": 0,
+         "startSize": 0.05, "startColor": "#0F0", "material": "Additive"}]})")
+                                              ->Get<ParticleSystem>();
+    system->shapeRenderer = shape;
+    Advance(0.5);
+    const Picture picture;
+    const Vec3 low = camera->WorldToScreenPoint({0.95f, -1.05f, 0}),
+               high = camera->WorldToScreenPoint({2.05f, 1.05f, 0});
+    const int inside = picture.Count(RectBetween(low, high), kGreen, 0.5f);
+    EXPECT_GT(inside, 1000);
+    EXPECT_EQ(picture.Count({0, 0, float(Screen::Width()), float(Screen::Height())}, kGreen, 0.5f), inside);
 }
 
 TEST_F(Drawing, BadDescriptionsAreRefusedWithTheirPlace) {

@@ -1,4 +1,6 @@
 #include "engine/animation/animation_clip.h"
+
+#include <fmt/ranges.h>
 #include "support/arm_model.h"
 #include "support/stage.h"
 
@@ -23,6 +25,49 @@ TEST_F(Models, ACopyOfASkinnedModelFollowsItsOwnBones) {
         EXPECT_THAT(picture.AtWorld({0, 1.8f, 0}), IsColor(kBlack));
         EXPECT_THAT(picture.AtWorld({0.8f, 1, 0}), IsColor(kRed));
         arm->SetActive(false);
+    }
+}
+
+TEST_F(Models, AModelWithoutASkinIsDrawnByAPlainRenderer) {
+    camera->transform()->SetPosition({0, 0, 10});
+    camera->transform()->SetEulerAngles({0, 180, 0});
+    camera->ambientLight = kBlack;
+    Show(R"({"rotation": [0, 180, 0], "components": [{"kind": "Light"}]})");
+    ArmModel model;
+    for (const std::string_view skin : {R"(, "skin": 0)", R"(, "JOINTS_0": 2, "WEIGHTS_0": 3)"}) {
+        model.json.erase(model.json.find(skin), skin.size());
+    }
+    const Handle<SceneObject> arm = Instantiate(model.Decode().root);
+    EXPECT_TRUE(arm->GetInChildren<MeshRenderer>() && !arm->GetInChildren<SkinnedMeshRenderer>());
+    const Picture picture;
+    EXPECT_THAT(picture.AtWorld({0, 1.8f, 0}), IsColor(kRed));
+    EXPECT_THAT(picture.AtWorld({0.3f, 1.8f, 0}), IsColor(kBlack));
+}
+
+TEST_F(Models, ANodeStandsAlikeByItsMatrixAndByItsParts) {
+    const auto placed = [&](const std::string& node) {
+        const std::string json =
+            R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}], "nodes": [)" + node + "]}";
+        Resolver resolver;
+        const auto noFiles = [](std::string_view path) -> std::string { throw Error("there is no {}", path); };
+        const Handle<Transform> root =
+            Instantiate(DecodeModel({"n.gltf", AsBytes(json), resolver, noFiles}).root)->transform();
+        return root->GetChild(0)->localToWorld();
+    };
+    const Vec3 position(1, 2, 3);
+    const Quat rotation = Normalized(Quat(0.8f, 0.2f, 0.4f, -0.3f));
+    for (const Vec3 scale : {Vec3(2, 3, 4), Vec3(-2, 3, 4), Vec3(2, 3, -4)}) {
+        const Mat4 matrix = Compose(position, rotation, scale);
+        const Mat4 byParts =
+            placed(fmt::format(R"({{"translation": [{}], "rotation": [{}, {}, {}, {}], "scale": [{}]}})",
+                               fmt::join(&position[0], &position[0] + 3, ", "), rotation.x, rotation.y, rotation.z,
+                               rotation.w, fmt::join(&scale[0], &scale[0] + 3, ", ")));
+        const Mat4 byMatrix =
+            placed(fmt::format(R"({{"matrix": [{}]}})", fmt::join(&matrix[0][0], &matrix[0][0] + 16, ", ")));
+        EXPECT_THAT(Vec3(byParts[3]), IsNear(Vec3(-1, 2, 3)));
+        for (int column = 0; column < 4; ++column) {
+            EXPECT_THAT(Vec3(byMatrix[column]), IsNear(Vec3(byParts[column]))) << scale.x << scale.z;
+        }
     }
 }
 

@@ -86,6 +86,11 @@ TEST_F(PackerTest, EveryProblemIsReportedWithItsPlaceAndNothingIsWritten) {
         {"builtin/scene/two.json", R"({"objects": [{"odd": 1}]})", "builtin/scene/two.json: objects[0].odd:"},
         {"scripts/Bad.lua", "\nlocal = 1", "scripts/Bad.lua:2:"},
         {"startup.json", R"({"abDown": 1})", "startup.json: "},
+        {"assets/g.png", "\x89PNG\r\n\x1a\n", "assets/g.png: the picture is damaged"},
+        {"assets/h.ogg", "OggS", "assets/h.ogg: this is no Ogg Vorbis file, or a damaged one"},
+        {"assets/i.wav", "RIFF\x04\x01\x01\x01WAVE", "assets/i.wav: the WAV file has no \"fmt \" chunk"},
+        {"assets/j.gltf", R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [3]}]})",
+         "assets/j.gltf: index 3 is out of range"},
     };
     std::map<std::string, std::string> files;
     for (const auto& [path, bytes, message] : cases) files[path] = bytes;

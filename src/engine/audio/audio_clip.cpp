@@ -37,6 +37,48 @@ int16_t ToSample(uint32_t stored, uint32_t bits, bool isFloat) {
     return static_cast<int16_t>(bits == 8 ? (stored ^ 0x80) << 8 : stored >> (bits - 16));
 }
 
+constexpr const char* kNoOgg = "this is no Ogg Vorbis file, or a damaged one";
+
+/// The second packet of the file: the Vorbis comment header, whatever pages it spans.
+std::string CommentPacket(ByteView file) {
+    constexpr size_t kPageHeader = 27, kSegmentCount = 26;
+    constexpr uint8_t kLastOfPacket = 255;
+    std::string packet;
+    int packets = 0;
+    for (size_t page = 0; page + kPageHeader <= file.size() && AsText(file.subspan(page, 4)) == "OggS";) {
+        const size_t segments = file[page + kSegmentCount];
+        size_t data = page + kPageHeader + segments;
+        for (size_t segment = 0; segment < segments && data <= file.size(); ++segment) {
+            const size_t length = file[page + kPageHeader + segment];
+            if (length > file.size() - data) break;
+            if (packets == 1) packet += AsText(file.subspan(data, length));
+            data += length;
+            if (length < kLastOfPacket && ++packets == 2) return packet;
+        }
+        page = data;
+    }
+    throw Error(kNoOgg);
+}
+
+/// The decoder trusts the lengths in the comment header, and when they overrun it, it frees memory that
+/// it never allocated. So a header whose lengths do not fit is refused first.
+void CheckComments(ByteView file) {
+    const std::string packet = CommentPacket(file);
+    size_t at = 0;
+    const auto take = [&](size_t size) {
+        if (size > packet.size() - at) throw Error(kNoOgg);
+        at += size;
+        return AsBytes(packet).subspan(at - size, size);
+    };
+    const auto length = [&] {
+        const ByteView bytes = take(4);
+        return size_t{bytes[0]} | size_t{bytes[1]} << 8 | size_t{bytes[2]} << 16 | size_t{bytes[3]} << 24;
+    };
+    if (AsText(take(7)) != "\x03vorbis") throw Error(kNoOgg);
+    take(length());
+    for (size_t comments = length(); comments > 0; --comments) take(length());
+}
+
 template <Ref<AudioClip> (*kDecode)(ByteView)>
 FileContent Decode(const AssetFile& file) {
     return {{kDecode(file.bytes)}};
@@ -71,11 +113,12 @@ Ref<AudioClip> AudioClip::FromWav(ByteView file) {
 }
 
 Ref<AudioClip> AudioClip::FromOgg(ByteView file) {
+    CheckComments(file);
     int error = 0;
     const std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)> decoder(
         stb_vorbis_open_memory(file.data(), ToInt(static_cast<double>(file.size())), &error, nullptr),
         stb_vorbis_close);
-    if (!decoder) throw Error("this is no Ogg Vorbis file, or a damaged one");
+    if (!decoder) throw Error(kNoOgg);
 
     const stb_vorbis_info info = stb_vorbis_get_info(decoder.get());
     const int channels = std::min(info.channels, 2);
