@@ -60,6 +60,20 @@ TEST_F(AudioTest, RefusesDamagedFiles) {
     }
 }
 
+TEST_F(AudioTest, ADamagedStreamIsDecodedOrRefusedAndLeavesNothingBehind) {
+    // The bytes from the setup header on, each turned over in its turn; the leak checker sees what stays.
+    const std::string ogg = Files::Read(SourcePath("tests/engine/data/tone.ogg"));
+    for (size_t at = ogg.find("\x05vorbis"); at < ogg.size(); ++at) {
+        std::string damaged = ogg;
+        damaged[at] = static_cast<char>(~damaged[at]);
+        // Either is fine, a decode or a refusal.
+        try {
+            AudioClip::FromOgg(AsBytes(damaged));
+        } catch (const Error&) {
+        }
+    }
+}
+
 TEST_F(AudioTest, WithoutADeviceASourcePlaysByTheClock) {
     const auto source = SceneObject::New("speaker")->Add<AudioSource>();
     source->SetClip(Tone());

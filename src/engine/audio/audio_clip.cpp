@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <memory>
+#include <vector>
 
 #include "engine/assets/formats.h"
 
@@ -114,10 +115,17 @@ Ref<AudioClip> AudioClip::FromWav(ByteView file) {
 
 Ref<AudioClip> AudioClip::FromOgg(ByteView file) {
     CheckComments(file);
-    int error = 0;
-    const std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)> decoder(
-        stb_vorbis_open_memory(file.data(), ToInt(static_cast<double>(file.size())), &error, nullptr),
-        stb_vorbis_close);
+    // The decoder forgets some of its memory when a damaged file makes it give up. Given a buffer of ours, it
+    // takes all of its memory from there, so nothing outlives the decode; a buffer too small is grown.
+    constexpr size_t kFirstBuffer = size_t{1} << 18, kLargestBuffer = size_t{1} << 25;
+    std::vector<char> memory;
+    int error = VORBIS_outofmem;
+    std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)> decoder(nullptr, stb_vorbis_close);
+    for (size_t size = kFirstBuffer; !decoder && error == VORBIS_outofmem && size <= kLargestBuffer; size *= 2) {
+        memory.assign(size, 0);
+        const stb_vorbis_alloc buffer{memory.data(), static_cast<int>(size)};
+        decoder.reset(stb_vorbis_open_memory(file.data(), ToInt(static_cast<double>(file.size())), &error, &buffer));
+    }
     if (!decoder) throw Error(kNoOgg);
 
     const stb_vorbis_info info = stb_vorbis_get_info(decoder.get());
