@@ -11,6 +11,7 @@
 #include "core/pools/list_pool_util.h"
 #include "core/pools/object_pool_manager.h"
 #include "core/timers/timer_mgr.h"
+#include "engine/base/prefetch.h"
 #include "engine/base/random.h"
 #include "engine/scene/clock.h"
 #include "resources/mapping_data.h"
@@ -81,6 +82,11 @@ void Bullet::Update() {
     const float step = (speed + (battleData ? battleData->bulletSpeed * speedScale : 0)) * delta;
     DetectRayCast(step < 0 && !flyBack ? 0 : step);
     if (trailObj && sceneObject()->activeSelf()) trailObj->transform()->SetPosition(transform->position());
+}
+
+void Bullet::Prefetch() const {
+    ::Prefetch(transform.Get());
+    if (const SceneObject* trail = trailObj.Get()) ::Prefetch(trail->transform().Get());
 }
 
 void Bullet::Steer() {

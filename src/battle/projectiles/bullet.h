@@ -19,6 +19,7 @@ public:
     virtual void Init(Role shooter, Role target, Vec3 forward, SkillRef fired);
     void Update() override;
     void Clear() override;
+    void Prefetch() const override;
 
     virtual bool isBulletThrow() const { return false; }
     virtual bool isSurroundBullet() const { return false; }

@@ -14,6 +14,8 @@ public:
     virtual void Init() {}
     virtual void Update() {}
     virtual void Clear() {}
+    /// Called some steps before `Update`, to start loading what that will read. It only reads.
+    virtual void Prefetch() const {}
 
     /// Returns the scene object to its pool, once.
     void CollectSceneObject();

@@ -6,6 +6,7 @@
 #include "core/game_main.h"
 #include "core/pools/object_pool_manager.h"
 #include "engine/base/log.h"
+#include "engine/base/prefetch.h"
 #include "engine/scene/clock.h"
 #include "resources/manager.h"
 #include "resources/mapping_data.h"
@@ -130,8 +131,13 @@ Routine ScriptPoolManager::StepEachFrame() {
 }
 
 void ScriptPoolManager::StepScripts() {
+    // Many scripts outgrow the caches, so each step starts loading those that come a few steps later.
+    constexpr int kAhead = 4;
     for (int i = scriptList->Count() - 1; i >= 0; --i) {
         if (i >= scriptList->Count()) continue;
+        if (i >= 2 * kAhead) Prefetch(scriptList->items[i - 2 * kAhead].Get());
+        if (const ScriptPoolBase* later = i >= kAhead ? scriptList->items[i - kAhead].Get() : nullptr)
+            later->Prefetch();
         const Ref<ScriptPoolBase> script = scriptList->items[i];
         // One whose object has been destroyed could only fail, frame after frame.
         Guarded([&] {
