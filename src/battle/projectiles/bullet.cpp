@@ -84,9 +84,10 @@ void Bullet::Update() {
     if (trailObj && sceneObject()->activeSelf()) trailObj->transform()->SetPosition(transform->position());
 }
 
-void Bullet::Prefetch() const {
+void Bullet::Prefetch(bool near) const {
+    if (!near) return ::Prefetch(this);
     ::Prefetch(transform.Get());
-    if (const SceneObject* trail = trailObj.Get()) ::Prefetch(trail->transform().Get());
+    if (trailObj) ::Prefetch(trailTransform_.Get());
 }
 
 void Bullet::Steer() {
@@ -169,6 +170,7 @@ void Bullet::TakeTrail(Handle<SceneObject> original, Vec3 position) {
     // Shown only once it is in place, so that it draws no streak from where it was parked.
     trailObj = ObjectPoolManager::GetObject(original, false);
     if (!trailObj) return;
+    trailTransform_ = trailObj->transform();
     trailObj->transform()->SetPosition(position);
     trailObj->SetActive(true);
 }

@@ -135,9 +135,12 @@ void ScriptPoolManager::StepScripts() {
     constexpr int kAhead = 4;
     for (int i = scriptList->Count() - 1; i >= 0; --i) {
         if (i >= scriptList->Count()) continue;
-        if (i >= 2 * kAhead) Prefetch(scriptList->items[i - 2 * kAhead].Get());
-        if (const ScriptPoolBase* later = i >= kAhead ? scriptList->items[i - kAhead].Get() : nullptr)
-            later->Prefetch();
+        if (i >= 3 * kAhead) Prefetch(scriptList->items[i - 3 * kAhead].Get());
+        for (const bool near : {false, true}) {
+            const int later = i - (near ? 1 : 2) * kAhead;
+            if (const ScriptPoolBase* script = later >= 0 ? scriptList->items[later].Get() : nullptr)
+                script->Prefetch(near);
+        }
         const Ref<ScriptPoolBase> script = scriptList->items[i];
         // One whose object has been destroyed could only fail, frame after frame.
         Guarded([&] {
