@@ -86,6 +86,7 @@ void Bullet::Update() {
 
 void Bullet::Prefetch(bool near) const {
     if (!near) return ::Prefetch(this);
+    ::Prefetch(sceneObject().Get());
     ::Prefetch(transform.Get());
     if (trailObj) ::Prefetch(trailTransform_.Get());
 }
