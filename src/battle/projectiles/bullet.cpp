@@ -88,7 +88,7 @@ void Bullet::Prefetch(bool near) const {
     if (!near) return ::Prefetch(this);
     ::Prefetch(sceneObject().Get());
     ::Prefetch(transform.Get());
-    if (trailObj) ::Prefetch(trailTransform_.Get());
+    ::Prefetch(trailTransform_.Get());
 }
 
 void Bullet::Steer() {
@@ -177,9 +177,11 @@ void Bullet::TakeTrail(Handle<SceneObject> original, Vec3 position) {
 }
 
 void Bullet::FadeTrail() {
+    trailTransform_ = nullptr;
     if (trailObj) CollectAfter(std::exchange(trailObj, nullptr), 2);
 }
 
 void Bullet::ReleaseTrail() {
+    trailTransform_ = nullptr;
     if (trailObj) ObjectPoolManager::CollectObject(std::exchange(trailObj, nullptr));
 }

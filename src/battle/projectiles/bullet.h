@@ -103,7 +103,7 @@ private:
     Vec3 lastPositon;
     Role trackingTarget;
     Handle<SceneObject> trailObj;
-    /// The transform of the last trail taken, only for `Prefetch`.
+    /// The transform of `trailObj`, for `Prefetch`.
     Handle<Transform> trailTransform_;
     Handle<SceneObject> hitEff;
     RoutineHandle coAutoDestroy;
