@@ -8,6 +8,7 @@ std::coroutine_handle<> detail::RoutineCall::Enter(RoutineCall& caller) {
     routine_ = caller.routine_;
     caller_ = &caller;
     routine_->innermost_ = this;
+    routine_->watches_ |= watched_.generation != 0;
     return SelfIsGone() ? std::noop_coroutine() : frame;
 }
 
@@ -30,6 +31,7 @@ bool RunningRoutine::IsRunning() const {
         const Component* owner = owner_.Get();
         if (!owner || owner->doomed() || (ownerEpoch_ && owner->routineEpoch_ != *ownerEpoch_)) return false;
     }
+    if (!watches_) return true;
     for (const detail::RoutineCall* call = innermost_; call; call = call->caller_) {
         if (call->SelfIsGone()) return false;
     }
@@ -40,6 +42,7 @@ void RunningRoutine::Begin(Routine routine) {
     root_ = std::move(routine);
     innermost_ = root_.call_;
     innermost_->routine_ = this;
+    watches_ = innermost_->watched_.generation != 0;
     // Until its first wait it must not look due to a pass that is under way.
     earliestFrame_ = INT32_MAX;
     if (IsRunning()) Resume();
