@@ -21,7 +21,9 @@ void detail::RoutineCall::Suspend(Wait wait) {
     const Clock& clock = Service<Clock>();
     const bool atEnd = wait.what == Wait::For::EndOfFrame;
     routine_->waitingFor_ = wait.what;
-    routine_->earliestFrame_ = (atEnd ? Service<RoutineScheduler>().endedFrame() : clock.frame) + 1;
+    RoutineScheduler& scheduler = Service<RoutineScheduler>();
+    routine_->earliestFrame_ = (atEnd ? scheduler.endedFrame() : clock.frame) + 1;
+    if (atEnd) scheduler.NoteEndOfFrameWait(routine_->earliestFrame_);
     routine_->wakeTime_ = (wait.what == Wait::For::GameTime ? clock.now : clock.realNow) + wait.duration;
 }
 
