@@ -11,6 +11,7 @@
 #include "core/pools/list_pool_util.h"
 #include "core/pools/object_pool_manager.h"
 #include "core/timers/timer_mgr.h"
+#include "engine/base/prefetch.h"
 #include "engine/base/random.h"
 #include "engine/scene/clock.h"
 #include "resources/mapping_data.h"
@@ -81,6 +82,13 @@ void Bullet::Update() {
     const float step = (speed + (battleData ? battleData->bulletSpeed * speedScale : 0)) * delta;
     DetectRayCast(step < 0 && !flyBack ? 0 : step);
     if (trailObj && sceneObject()->activeSelf()) trailObj->transform()->SetPosition(transform->position());
+}
+
+void Bullet::Prefetch(bool near) const {
+    if (!near) return ::Prefetch(this);
+    ::Prefetch(sceneObject().Get());
+    ::Prefetch(transform.Get());
+    ::Prefetch(trailTransform_.Get());
 }
 
 void Bullet::Steer() {
@@ -163,14 +171,17 @@ void Bullet::TakeTrail(Handle<SceneObject> original, Vec3 position) {
     // Shown only once it is in place, so that it draws no streak from where it was parked.
     trailObj = ObjectPoolManager::GetObject(original, false);
     if (!trailObj) return;
+    trailTransform_ = trailObj->transform();
     trailObj->transform()->SetPosition(position);
     trailObj->SetActive(true);
 }
 
 void Bullet::FadeTrail() {
+    trailTransform_ = nullptr;
     if (trailObj) CollectAfter(std::exchange(trailObj, nullptr), 2);
 }
 
 void Bullet::ReleaseTrail() {
+    trailTransform_ = nullptr;
     if (trailObj) ObjectPoolManager::CollectObject(std::exchange(trailObj, nullptr));
 }

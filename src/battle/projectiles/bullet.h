@@ -19,6 +19,7 @@ public:
     virtual void Init(Role shooter, Role target, Vec3 forward, SkillRef fired);
     void Update() override;
     void Clear() override;
+    void Prefetch(bool near) const override;
 
     virtual bool isBulletThrow() const { return false; }
     virtual bool isSurroundBullet() const { return false; }
@@ -102,6 +103,8 @@ private:
     Vec3 lastPositon;
     Role trackingTarget;
     Handle<SceneObject> trailObj;
+    /// The transform of `trailObj`, for `Prefetch`.
+    Handle<Transform> trailTransform_;
     Handle<SceneObject> hitEff;
     RoutineHandle coAutoDestroy;
     /// The roles met in this pass, which lasts as long as each frame meets something.

@@ -14,6 +14,9 @@ public:
     virtual void Init() {}
     virtual void Update() {}
     virtual void Clear() {}
+    /// Called twice some steps before `Update`, to start loading what that will read: first the
+    /// record itself, and then, nearer, what it refers to. It only reads.
+    virtual void Prefetch(bool /*near*/) const {}
 
     /// Returns the scene object to its pool, once.
     void CollectSceneObject();

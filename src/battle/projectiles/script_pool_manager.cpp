@@ -6,6 +6,7 @@
 #include "core/game_main.h"
 #include "core/pools/object_pool_manager.h"
 #include "engine/base/log.h"
+#include "engine/base/prefetch.h"
 #include "engine/scene/clock.h"
 #include "resources/manager.h"
 #include "resources/mapping_data.h"
@@ -130,8 +131,16 @@ Routine ScriptPoolManager::StepEachFrame() {
 }
 
 void ScriptPoolManager::StepScripts() {
+    // Many scripts outgrow the caches, so each step starts loading those that come a few steps later.
+    constexpr int kAhead = 4;
     for (int i = scriptList->Count() - 1; i >= 0; --i) {
         if (i >= scriptList->Count()) continue;
+        if (i >= 3 * kAhead) Prefetch(scriptList->items[i - 3 * kAhead].Get());
+        for (const bool near : {false, true}) {
+            const int later = i - (near ? 1 : 2) * kAhead;
+            if (const ScriptPoolBase* script = later >= 0 ? scriptList->items[later].Get() : nullptr)
+                script->Prefetch(near);
+        }
         const Ref<ScriptPoolBase> script = scriptList->items[i];
         // One whose object has been destroyed could only fail, frame after frame.
         Guarded([&] {

@@ -8,6 +8,7 @@ std::coroutine_handle<> detail::RoutineCall::Enter(RoutineCall& caller) {
     routine_ = caller.routine_;
     caller_ = &caller;
     routine_->innermost_ = this;
+    routine_->watches_ |= watched_.generation != 0;
     return SelfIsGone() ? std::noop_coroutine() : frame;
 }
 
@@ -20,7 +21,9 @@ void detail::RoutineCall::Suspend(Wait wait) {
     const Clock& clock = Service<Clock>();
     const bool atEnd = wait.what == Wait::For::EndOfFrame;
     routine_->waitingFor_ = wait.what;
-    routine_->earliestFrame_ = (atEnd ? Service<RoutineScheduler>().endedFrame() : clock.frame) + 1;
+    RoutineScheduler& scheduler = Service<RoutineScheduler>();
+    routine_->earliestFrame_ = (atEnd ? scheduler.endedFrame() : clock.frame) + 1;
+    if (atEnd) scheduler.NoteEndOfFrameWait(routine_->earliestFrame_);
     routine_->wakeTime_ = (wait.what == Wait::For::GameTime ? clock.now : clock.realNow) + wait.duration;
 }
 
@@ -30,6 +33,7 @@ bool RunningRoutine::IsRunning() const {
         const Component* owner = owner_.Get();
         if (!owner || owner->doomed() || (ownerEpoch_ && owner->routineEpoch_ != *ownerEpoch_)) return false;
     }
+    if (!watches_) return true;
     for (const detail::RoutineCall* call = innermost_; call; call = call->caller_) {
         if (call->SelfIsGone()) return false;
     }
@@ -40,6 +44,7 @@ void RunningRoutine::Begin(Routine routine) {
     root_ = std::move(routine);
     innermost_ = root_.call_;
     innermost_->routine_ = this;
+    watches_ = innermost_->watched_.generation != 0;
     // Until its first wait it must not look due to a pass that is under way.
     earliestFrame_ = INT32_MAX;
     if (IsRunning()) Resume();

@@ -176,6 +176,8 @@ private:
     int earliestFrame_ = 0;
     double wakeTime_ = 0;
     bool ended_ = false;
+    /// Some call of the routine has watched an object, so its chain must be looked at; most never do.
+    bool watches_ = false;
 };
 
 /// What starting a routine returns. An empty one is simply not running.

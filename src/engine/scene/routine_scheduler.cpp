@@ -33,6 +33,9 @@ void RoutineScheduler::ResumeAfterUpdates() {
 
 void RoutineScheduler::ResumeAtEndOfFrame() {
     endedFrame_ = Time::FrameCount();
+    // A routine that begins to wait during the pass is due at a later end, and says so again.
+    if (endedFrame_ < endOfFramePassFrom_) return;
+    endOfFramePassFrom_ = INT32_MAX;
     ResumeThose([](const RunningRoutine& routine) { return routine.waitingFor_ == Wait::For::EndOfFrame; });
 }
 

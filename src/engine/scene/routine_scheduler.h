@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "engine/scene/routine.h"
@@ -21,6 +23,8 @@ public:
     size_t count() const { return routines_.size(); }
     /// The last frame whose end has begun.
     int endedFrame() const { return endedFrame_; }
+    /// A routine waits for the end of `frame` or a later one.
+    void NoteEndOfFrameWait(int frame) { endOfFramePassFrom_ = std::min(endOfFramePassFrom_, frame); }
 
 private:
     template <class IsDue>
@@ -29,4 +33,6 @@ private:
     std::vector<Ref<RunningRoutine>> routines_;
     std::vector<Routine> discarded_;
     int endedFrame_ = 0;
+    /// The first frame at whose end a routine may be due; the passes at earlier ends have nothing to do.
+    int endOfFramePassFrom_ = INT32_MAX;
 };
