@@ -36,7 +36,10 @@ FileSet PackScripts(FileSet scripts, Problems& problems) {
             std::string source = script.second;
             if (const auto error = Lua::State::CheckSyntax(source, fmt::format("{}{}", kHeading, path)))
                 throw Error(*error);
-            if (ToLower(path).ends_with(LuaConst::configPath)) source = CryptoUtils::AESEncrypt(AsBytes(source + "\n"));
+            if (ToLower(path).ends_with(LuaConst::configPath)) {
+                source += '\n';
+                source = CryptoUtils::AESEncrypt(AsBytes(source));
+            }
             const std::string name = fmt::format("lua/_platform64/{}.bytes", path.substr(0, path.rfind(kExtension)));
             (path.starts_with("common/") ? common : game).push_back({name, std::move(source)});
         });
