@@ -4,7 +4,8 @@ local Tables = {}
 
 local FEW = 8
 
-local told, found = {}, {}
+-- Skills by their table and id, found or not: the program logs each one that it misses.
+local told, found, missing = {}, {}, {}
 
 --- The first few, with how many more.
 function Tables.List(names)
@@ -59,13 +60,14 @@ end
 
 --- A copy of a skill record; ids up to 999999 are those of roleskill, larger ones those of monsterskill.
 function Tables.Skill(id, place)
-    local skill = type(id) == "number" and SkillManager.GetRoleSkill(id)
+    local skill = type(id) == "number" and not missing[id] and SkillManager.GetRoleSkill(id)
     local tableName = type(id) == "number" and id > 999999 and "monsterskill" or "roleskill"
     if skill then
         found[tableName] = found[tableName] or {}
         found[tableName][id] = true
         return skill
     end
+    missing[id or false] = true
     Tables.Mistake(place, "%s has no skill %s (of those looked up so far it has %s); it is left out", tableName,
         tostring(id), Tables.List(keys(found[tableName] or {})))
 end
