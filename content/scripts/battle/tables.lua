@@ -4,8 +4,9 @@ local Tables = {}
 
 local FEW = 8
 
--- Skills by their table and id, found or not: the program logs each one that it misses.
-local told, found, missing = {}, {}, {}
+local told = {}
+-- Skill ids by table, and those that are not there, which are not asked for again: the program logs each miss.
+local found, missing = {}, {}
 
 --- The first few, with how many more.
 function Tables.List(names)
@@ -19,8 +20,13 @@ end
 local function keys(rows)
     local list = {}
     for key in pairs(rows) do list[#list + 1] = key end
-    table.sort(list, function(a, b) return tostring(a) < tostring(b) end)
-    if #list > 0 and type(list[1]) == "number" then table.sort(list) end
+    -- Numbers first and by value, anything else after them by its text.
+    table.sort(list, function(a, b)
+        local aNumber, bNumber = type(a) == "number", type(b) == "number"
+        if aNumber ~= bNumber then return aNumber end
+        if aNumber then return a < b end
+        return tostring(a) < tostring(b)
+    end)
     return list
 end
 
