@@ -29,7 +29,8 @@ TEST(CommandLine, UnusableArgumentsGiveStatus2AndOneLine) {
 
 TEST(CommandLine, ARunWhoseScriptsCouldNotStartFails) {
     const TempFolder folder;
-    Files::Write(folder / "content/scripts/common/common.lua", "if os.getenv('BREAK') == 'common' then error('no') end");
+    Files::Write(folder / "content/scripts/common/common.lua",
+                 "if os.getenv('BREAK') == 'common' then error('no') end");
     Files::Write(folder / "content/scripts/Main.lua", R"(
         if os.getenv("BREAK") == "load" then error("no") end
         return { Start = function()
@@ -42,23 +43,25 @@ TEST(CommandLine, ARunWhoseScriptsCouldNotStartFails) {
         {BuildPath("bin/vortmark-pack"), SourcePath("content"), folder / "content", "--out", folder / "packaged"});
     ASSERT_EQ(packed.status, 0) << packed.output;
 
-    const std::tuple<const char*, const char*, int> cases[] = {
-        {"BREAK=none", "QUIT=", 0},
-        {"BREAK=none", "QUIT=7", 7},
-        {"BREAK=start", "QUIT=", 1},
-        {"BREAK=load", "QUIT=", 1},
-        {"BREAK=common", "QUIT=", 1},
+    struct Case {
+        const char* breaking;
+        const char* quit;
+        int status;
+        bool started;
     };
-    for (const auto& [breaking, quit, status] : cases) {
-        const ProgramResult run = RunProgram({"/usr/bin/env", breaking, quit, BuildPath("bin/vortmark"), "--headless",
-                                              "--fixed-step", "0.02", "--frames", "300", "--packaged",
-                                              folder / "packaged", "--writable", folder / "data"});
-        EXPECT_EQ(run.status, status) << breaking << quit << run.output;
-        EXPECT_EQ(Contains(run.output, "started\n"), std::string_view(breaking) != "BREAK=load" &&
-                                                          std::string_view(breaking) != "BREAK=common")
-            << run.output;
+    const Case cases[] = {
+        {"BREAK=none", "QUIT=", 0, true},  {"BREAK=none", "QUIT=7", 7, true},   {"BREAK=start", "QUIT=", 1, true},
+        {"BREAK=load", "QUIT=", 1, false}, {"BREAK=common", "QUIT=", 1, false},
+    };
+    for (const auto& [breaking, quit, status, started] : cases) {
+        const ProgramResult run =
+            RunProgram({"/usr/bin/env", breaking, quit, BuildPath("bin/vortmark"), "--headless", "--fixed-step", "0.02",
+                        "--frames", "300", "--packaged", folder / "packaged", "--writable", folder / "data"});
+        EXPECT_EQ(run.status, status) << breaking << " " << quit << "\n" << run.output;
+        EXPECT_EQ(Contains(run.output, "started\n"), started) << run.output;
     }
-    EXPECT_THAT(RunProgram({BuildPath("bin/vortmark"), "--help"}).output, HasSubstr("it is 1 when they could not start"));
+    EXPECT_THAT(RunProgram({BuildPath("bin/vortmark"), "--help"}).output,
+                HasSubstr("it is 1 when they could not start"));
 }
 
 }  // namespace
