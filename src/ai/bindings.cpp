@@ -1,4 +1,5 @@
 #include "ai/astar/astar_manager.h"
+#include "ai/bt_const.h"
 #include "ai/module.h"
 #include "ai/probe_grid/find_path_mgr.h"
 #include "engine/lua/binding.h"
@@ -157,6 +158,9 @@ void BindFindPathMgr(Lua::State& lua) {
 }  // namespace
 
 void BindAi(Lua::State& lua) {
+    lua.Namespace("BTConst")
+        .Variable("isShowGizmos", &BTConst::isShowGizmos)
+        .Variable("isOpenAstarSreachPath", &BTConst::isOpenAstarSreachPath);
     BindGrid(lua);
     BindAStarManager(lua);
     BindFindPathMgr(lua);
