@@ -38,6 +38,17 @@ protected:
         return cells;
     }
 
+    /// Runs a script that has the manager as `m`, and as `data` the walker's grid on an empty map of 11 by 17.
+    void ScriptOnEmptyMap(const std::string& body) {
+        lua().globals().Set("walker", walker);
+        Script(R"(
+            m = AStarManager.Instance
+            m:IniteAStarMapData(11, 17, {}, 1)
+            data = m:SetAStarData(walker, Vec3(0, 0, 7), nil)
+        )");
+        Script(body);
+    }
+
     const std::string chase =
         Parent("BTInit", {Parent("BTSequence", {Task("BTAStarFindPath"), Task("BTAStarMove", "'moveSpeed': 4")})});
     Handle<SceneObject> walker = SceneObject::New("walker");
@@ -76,11 +87,7 @@ TEST_F(GridTest, EndsAreChosenClampedOrNotReached) {
 }
 
 TEST_F(GridTest, ScriptsSeeTheCostsAndThePickRule) {
-    lua().globals().Set("walker", walker);
-    Script(R"(
-        local m = AStarManager.Instance
-        m:IniteAStarMapData(11, 17, {}, 1)
-        local data = m:SetAStarData(walker, Vec3(0, 0, 7), nil)
+    ScriptOnEmptyMap(R"(
         assert(m:SetAStarData(walker, Vec3(0, 0, 7), nil) == nil and m:GetAStarData(walker) == data)
         local corner = m:GetSurroundingPoint(5, 8, data.aStarMap)
         assert(#corner == 3 and corner[1].Y == 7 and corner[2].X == 4)
@@ -104,11 +111,7 @@ TEST_F(GridTest, ScriptsSeeTheCostsAndThePickRule) {
 }
 
 TEST_F(GridTest, ScriptsReachEveryCellAndEveryFieldOfIt) {
-    lua().globals().Set("walker", walker);
-    Script(R"(
-        local m = AStarManager.Instance
-        m:IniteAStarMapData(11, 17, {}, 1)
-        local data = m:SetAStarData(walker, Vec3(0, 0, 7), nil)
+    ScriptOnEmptyMap(R"(
         local map = data.aStarMap
         assert(map.width == 11 and map.height == 17 and not pcall(map.Get, map, 11, 0))
         assert(data.endPointX == 5 and data.endPointY == 15 and data.startPointX == 5)
