@@ -83,7 +83,7 @@ void NetworkInterfaceBase::connectTo(const std::string& ip, int port, ConnectCal
 bool NetworkInterfaceBase::PollConnect(const Attempt& attempt) {
     if (attempt.socket->closed()) return false;
     try {
-        if (!std::in_range<uint16_t>(attempt.port)) throw Error(fmt::format("{} is no port", attempt.port));
+        if (!std::in_range<uint16_t>(attempt.port)) throw Error("{} is no port", attempt.port);
         if (!attempt.socket->FinishConnect()) return true;
         Complete(attempt);
     } catch (const std::exception& error) {

@@ -40,9 +40,13 @@ TEST_F(PoolTest, WarmingTurnsTheQueueOnceForEachPass) {
         GetObject(bullet, true);
         GetObject(bullet, true);
     }
-    ClearKey("bullet");
+    // A copy renamed while it was parked goes at its pass, and a new one is made and turned.
+    CollectObject(a);
+    a->name = "other";
     PrewamObject(bullet, 1'000'000'000);
     EXPECT_EQ(ParkedCount("bullet"), 1);
+    Step();
+    EXPECT_FALSE(a);
 }
 
 TEST_F(PoolTest, DestroyedCopiesAreNeverHandedOut) {

@@ -136,10 +136,16 @@ void ObjectPoolManager::PrewamObject(Handle<SceneObject> original, int count) {
 
     // Once every copy that was parked has had its pass, each further pass takes the first parked copy,
     // already switched off and moved away, and parks it last: those passes only turn the queue round.
-    const int faithful = std::min(count, std::max(ParkedCount(original->name), 1));
-    for (int pass = 0; pass < faithful; ++pass) CollectObject(GetObject(original, false));
-    const auto queue = Service<Pools>().objPool.find(original->name);
-    if (queue != Service<Pools>().objPool.end()) queue->second.Rotate(count - faithful);
+    const std::string key = original->name;
+    const int parked = ParkedCount(key);
+    int passes = 0;
+    for (; passes < std::min(count, parked); ++passes) CollectObject(GetObject(original, false));
+    // Where none is left, a renamed one having gone, the next pass makes the copy that the rest turn.
+    if (passes < count && ParkedCount(key) == 0) {
+        CollectObject(GetObject(original, false));
+        ++passes;
+    }
+    Service<Pools>().objPool[key].Rotate(count - passes);
 }
 
 void ObjectPoolManager::Clear() {
