@@ -54,6 +54,15 @@ protected:
         }
         return names;
     }
+
+    /// Where the warning area that was shown last lies.
+    static Vec3 LastWarning() {
+        Vec3 last(NAN);
+        for (const Handle<Transform> copy : SceneObject::Find("poolRoot")->transform()->Children()) {
+            if (copy->name() == "warning") last = copy->position();
+        }
+        return last;
+    }
 };
 
 TEST_F(AttackTypes, EachThatAnEnemyCanUseWarnsThenHitsOnceAndIsClearedAway) {
@@ -197,7 +206,7 @@ TEST_F(AttackTypes, ShapesReachWhatTheyShould) {
 TEST_F(AttackTypes, EachAreaAttackTestsItsOwnShapeOnceASecond) {
     AddPost({0, 0, -4});
     Prepare(SectorArea, "OtherBullet");
-    Script("skill.sector.radius, skill.sector.angle = 2, 45; enemy1:Attack(skill)");
+    Script("skill.sector.radius, skill.sector.angle = 2, 45; enemy1:LookAt(hero:GetPos()); enemy1:Attack(skill)");
     Advance(3.5);
     EXPECT_THAT(TakeHits(), IsEmpty());
 
@@ -205,6 +214,32 @@ TEST_F(AttackTypes, EachAreaAttackTestsItsOwnShapeOnceASecond) {
     Script("skill.rect.width, skill.rect.height = 2, 6; enemy1:Attack(skill)");
     Advance(6);
     EXPECT_THAT(TakeHits(), ElementsAre("touch enemy1>hero", "touch enemy1>hero", "touch enemy1>hero"));
+}
+
+// The enemy's body faces the hero, but its aiming part looks the other way.
+TEST_F(AttackTypes, AnAreaAttackHitsOnlyWhereItsAimingPartLooks) {
+    const Enemy enemy = AddPost({0, 0, -4});
+    ASSERT_THAT(enemy->transform()->forward(), IsNear(kForward));
+    ASSERT_THAT(enemy->GetForward(), IsNear(-kForward));
+    for (const eAttackType type : {RectArea, SectorArea}) {
+        SCOPED_TRACE(NameOf(type));
+        Prepare(type, "OtherBullet");
+        Script(R"(skill.rect.width, skill.rect.height = 2, 6
+                  skill.sector.radius, skill.sector.angle = 5, 30
+                  skill.showLineTime = 400
+                  enemy1:Attack(skill))");
+        Advance(0.2);
+        if (type == RectArea) EXPECT_LT(LastWarning().z, -4);
+        Advance(4);
+        EXPECT_THAT(TakeHits(), IsEmpty());
+
+        Script("enemy1:LookAt(hero:GetPos()); enemy1:Attack(skill)");
+        Advance(0.2);
+        if (type == RectArea) EXPECT_GT(LastWarning().z, -4);
+        Advance(4);
+        EXPECT_THAT(TakeHits(), Not(IsEmpty()));
+        Script("enemy1:LookAt(enemy1:GetPos() - Vec3(0, 0, 1))");
+    }
 }
 
 TEST_F(AttackTypes, BladesSpreadOutHitOncePerPassAndWearOut) {
