@@ -30,10 +30,12 @@ void StepHolders(ScriptPoolManager::Holders queue) {
     });
 }
 
+// One that fails to go leaves the others to go all the same.
+
 void DestroyHolders(const ScriptPoolManager::Holders& queue) {
     if (!queue) return;
     for (const Ref<SurroundParent>& holder : std::exchange(queue->items, {})) {
-        if (holder) holder->Destroy();
+        if (holder) Guarded([&] { holder->Destroy(); });
     }
 }
 
@@ -42,8 +44,8 @@ void CollectAll(ScriptPoolManager::Scripts scripts) {
         const Ref<ScriptPoolBase> last = std::move(scripts->items.back());
         scripts->items.pop_back();
         if (!last) continue;
-        last->CollectSceneObject();
-        last->Clear();
+        Guarded([&] { last->CollectSceneObject(); });
+        Guarded([&] { last->Clear(); });
     }
 }
 
@@ -165,7 +167,7 @@ void ScriptPoolManager::CollectShells(double olderThan) {
     bulletShell->Clear();
     for (const auto& [shell, ejected] : shells) {
         if (Time::Now() - ejected > olderThan) {
-            ObjectPoolManager::CollectObject(shell);
+            Guarded([&] { ObjectPoolManager::CollectObject(shell); });
         } else {
             (*bulletShell)[shell] = ejected;
         }
