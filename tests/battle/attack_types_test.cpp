@@ -2,6 +2,7 @@
 #include "battle/projectiles/orbit_weapons.h"
 #include "battle/projectiles/script_pool_manager.h"
 #include "battle/projectiles/skill_effect_manager.h"
+#include "battle/roles/enemy_kinds.h"
 #include "battle/roles/shape_attack.h"
 #include "core/pools/object_pool_manager.h"
 #include "engine/animation/animator.h"
@@ -343,6 +344,27 @@ TEST_F(AttackTypes, AMeleeEnemyStrikesOnlyUpCloseAndSlidesWhenHit) {
     Script("enemy1.battleData.hitBackDis = 2; enemy1:OnHit(hero, nil, nil); enemy1:OnHit(hero, nil, nil)");
     Advance(1);
     EXPECT_NEAR(enemy->GetPos().z, 1.3 + 45 * kFrame, 0.01);
+}
+
+TEST_F(AttackTypes, AMeleeEnemyWalksAheadAndTurnsAwayFromTheWallToItsSide) {
+    for (const bool left : {true, false}) {
+        const Handle<MoveEnemyControl> enemy =
+            AddEnemy({0, 0, -10}, {.kind = "MoveEnemyControl"}).As<MoveEnemyControl>();
+        enemy->rotleft = left;
+        float turned = 0;
+        for (int frame = 0; frame < 4 / kFrame; ++frame) {
+            enemy->Move();
+            turned = std::max(turned, enemy->rotTime);
+            Step();
+            ASSERT_GT(enemy->GetPos().z, -14.5f);
+        }
+        EXPECT_LT(enemy->GetPos().z, -13);
+        EXPECT_GT(enemy->GetPos().x * (left ? 1 : -1), 2) << left;
+        EXPECT_THAT(enemy->GetForward(), IsNear(left ? kRight : -kRight));
+        EXPECT_NEAR(turned, 0.5 - kFrame, 1e-5);
+        EXPECT_EQ(enemy->rotTime, 0);
+        enemy->sceneObject()->Destroy();
+    }
 }
 
 TEST_F(AttackTypes, AThrowerLobsWhateverItsSkill) {
