@@ -30,8 +30,7 @@ void StepHolders(ScriptPoolManager::Holders queue) {
     });
 }
 
-// One that fails to go leaves the others to go all the same.
-
+// Both go on past one that fails to go, so that the others go all the same.
 void DestroyHolders(const ScriptPoolManager::Holders& queue) {
     if (!queue) return;
     for (const Ref<SurroundParent>& holder : std::exchange(queue->items, {})) {
