@@ -39,9 +39,8 @@ void FractureObject::SetActive(bool active) {
 }
 
 void Util::ChangeScene(int index) {
-    const std::string scene = SceneNameAt(index);
     GlobalManager::SetInBattle(false);
-    App::LoadScene(scene);
+    App::LoadScene(SceneNameAt(index));
 }
 
 void Util::BrokenMesh(Handle<SceneObject> obj, Vec3 pos, float force, int fragNums) {

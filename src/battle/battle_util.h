@@ -14,7 +14,7 @@ void SetActive(bool active);
 /// The battle's share of the scripts' toolbox.
 namespace Util {
 
-/// Ends the battle, and loads the scene of that build index.
+/// Ends the battle, and then loads the scene of that build index; one that does not exist throws.
 void ChangeScene(int index);
 
 // Both shatter what stands near `pos`, unless `GlobalManager::MeshBroken` is off.

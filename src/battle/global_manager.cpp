@@ -25,15 +25,20 @@ void GlobalManager::SetEnabledBT(bool value) {
 void GlobalManager::SetInBattle(bool value) {
     GlobalManager& self = Service<GlobalManager>();
     self._inBattle = value;
-    if (!value) ++self.battlesEnded_;
-    ScriptPoolManager::SetActive(value);
-    EnvirmentManager::SetActive(value);
     if (value) {
+        ScriptPoolManager::SetActive(true);
+        EnvirmentManager::SetActive(true);
         if (self.MeshBroken) FractureObject::SetActive(true);
         return;
     }
-    BloodManager::Clear();
-    if (const Handle<FractureManager> fracture = FractureManager::instance()) fracture->DestroyFragments();
+    ++self.battlesEnded_;
+    // Each step is taken even when one before it fails, so that nothing of the battle is left behind.
+    Guarded([] { ScriptPoolManager::SetActive(false); });
+    Guarded([] { EnvirmentManager::SetActive(false); });
+    Guarded(BloodManager::Clear);
+    Guarded([] {
+        if (const Handle<FractureManager> fracture = FractureManager::instance()) fracture->DestroyFragments();
+    });
 }
 
 void GlobalManager::BehaviorTreeClear() { Service<BattleHooks>().destroyTrees(); }

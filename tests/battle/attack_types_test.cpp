@@ -2,6 +2,7 @@
 #include "battle/projectiles/orbit_weapons.h"
 #include "battle/projectiles/script_pool_manager.h"
 #include "battle/projectiles/skill_effect_manager.h"
+#include "battle/roles/enemy_kinds.h"
 #include "battle/roles/shape_attack.h"
 #include "core/pools/object_pool_manager.h"
 #include "engine/animation/animator.h"
@@ -53,6 +54,15 @@ protected:
             if (copy->sceneObject()->activeSelf()) names.push_back(copy->name());
         }
         return names;
+    }
+
+    /// Where the warning area that was shown last lies.
+    static Vec3 LastWarning() {
+        Vec3 last(NAN);
+        for (const Handle<Transform> copy : SceneObject::Find("poolRoot")->transform()->Children()) {
+            if (copy->name() == "warning") last = copy->position();
+        }
+        return last;
     }
 };
 
@@ -197,7 +207,7 @@ TEST_F(AttackTypes, ShapesReachWhatTheyShould) {
 TEST_F(AttackTypes, EachAreaAttackTestsItsOwnShapeOnceASecond) {
     AddPost({0, 0, -4});
     Prepare(SectorArea, "OtherBullet");
-    Script("skill.sector.radius, skill.sector.angle = 2, 45; enemy1:Attack(skill)");
+    Script("skill.sector.radius, skill.sector.angle = 2, 45; enemy1:LookAt(hero:GetPos()); enemy1:Attack(skill)");
     Advance(3.5);
     EXPECT_THAT(TakeHits(), IsEmpty());
 
@@ -205,6 +215,32 @@ TEST_F(AttackTypes, EachAreaAttackTestsItsOwnShapeOnceASecond) {
     Script("skill.rect.width, skill.rect.height = 2, 6; enemy1:Attack(skill)");
     Advance(6);
     EXPECT_THAT(TakeHits(), ElementsAre("touch enemy1>hero", "touch enemy1>hero", "touch enemy1>hero"));
+}
+
+// The enemy's body faces the hero, but its aiming part looks the other way.
+TEST_F(AttackTypes, AnAreaAttackHitsOnlyWhereItsAimingPartLooks) {
+    const Enemy enemy = AddPost({0, 0, -4});
+    ASSERT_THAT(enemy->transform()->forward(), IsNear(kForward));
+    ASSERT_THAT(enemy->GetForward(), IsNear(-kForward));
+    for (const eAttackType type : {RectArea, SectorArea}) {
+        SCOPED_TRACE(NameOf(type));
+        Prepare(type, "OtherBullet");
+        Script(R"(skill.rect.width, skill.rect.height = 2, 6
+                  skill.sector.radius, skill.sector.angle = 5, 30
+                  skill.showLineTime = 400
+                  enemy1:Attack(skill))");
+        Advance(0.2);
+        if (type == RectArea) EXPECT_LT(LastWarning().z, -4);
+        Advance(4);
+        EXPECT_THAT(TakeHits(), IsEmpty());
+
+        Script("enemy1:LookAt(hero:GetPos()); enemy1:Attack(skill)");
+        Advance(0.2);
+        if (type == RectArea) EXPECT_GT(LastWarning().z, -4);
+        Advance(4);
+        EXPECT_THAT(TakeHits(), Not(IsEmpty()));
+        Script("enemy1:LookAt(enemy1:GetPos() - Vec3(0, 0, 1))");
+    }
 }
 
 TEST_F(AttackTypes, BladesSpreadOutHitOncePerPassAndWearOut) {
@@ -308,6 +344,27 @@ TEST_F(AttackTypes, AMeleeEnemyStrikesOnlyUpCloseAndSlidesWhenHit) {
     Script("enemy1.battleData.hitBackDis = 2; enemy1:OnHit(hero, nil, nil); enemy1:OnHit(hero, nil, nil)");
     Advance(1);
     EXPECT_NEAR(enemy->GetPos().z, 1.3 + 45 * kFrame, 0.01);
+}
+
+TEST_F(AttackTypes, AMeleeEnemyWalksAheadAndTurnsAwayFromTheWallToItsSide) {
+    for (const bool left : {true, false}) {
+        const Handle<MoveEnemyControl> enemy =
+            AddEnemy({0, 0, -10}, {.kind = "MoveEnemyControl"}).As<MoveEnemyControl>();
+        enemy->rotleft = left;
+        float turned = 0;
+        for (int frame = 0; frame < 4 / kFrame; ++frame) {
+            enemy->Move();
+            turned = std::max(turned, enemy->rotTime);
+            Step();
+            ASSERT_GT(enemy->GetPos().z, -14.5f);
+        }
+        EXPECT_LT(enemy->GetPos().z, -13);
+        EXPECT_GT(enemy->GetPos().x * (left ? 1 : -1), 2) << left;
+        EXPECT_THAT(enemy->GetForward(), IsNear(left ? kRight : -kRight));
+        EXPECT_NEAR(turned, 0.5 - kFrame, 1e-5);
+        EXPECT_EQ(enemy->rotTime, 0);
+        enemy->sceneObject()->Destroy();
+    }
 }
 
 TEST_F(AttackTypes, AThrowerLobsWhateverItsSkill) {

@@ -1,4 +1,6 @@
 #include "battle/projectiles/bullet_manager.h"
+#include "battle/projectiles/script_pool_manager.h"
+#include "battle/stage/blood_manager.h"
 #include "core/pools/object_pool_manager.h"
 #include "support/arena_test.h"
 
@@ -131,6 +133,54 @@ TEST_F(BulletTest, OnceCollectedItLeavesItsObjectToTheNextOne) {
     Advance(20);
     EXPECT_TRUE(next->sceneObject()->activeSelf());
     EXPECT_THAT(next->transform->position(), IsNear(hero->Muzzle()->position()));
+}
+
+TEST_F(BulletTest, ItsRadiusMeetsNoEnemyOnceTheRosterIsGone) {
+    AddEnemy({0.8f, 0, 6});
+    skill->colliderRadius = 1;
+    const Ref<Bullet> bullet = Fire();
+    roster->sceneObject()->Destroy();
+    Step();
+    const float before = bullet->transform->position().z;
+    Step(5);
+    EXPECT_GT(bullet->transform->position().z, before + 0.5f);
+    EXPECT_THAT(TakeEvents(), IsEmpty());
+}
+
+TEST_F(BulletTest, TheRunnerKeepsEachCollectionThatAScriptWouldReplaceWithAnotherKind) {
+    const Ref<Bullet> bullet = Fire();
+    Script(R"(
+        for _, name in ipairs({"scriptPool", "scriptList", "bulletShell", "surroundQueue", "surroundDefenseQueue",
+                               "surroundLightsaberQueue"}) do
+            local old = ScriptPoolManager[name]
+            local ok, message = pcall(function() ScriptPoolManager[name] = nil end)
+            assert(not ok and message:find("ScriptPoolManager." .. name .. " must be a ", 1, true), message)
+            assert(not pcall(function() ScriptPoolManager[name] = {5} end))
+            assert(not pcall(function() ScriptPoolManager[name] = Bytes(2) end))
+            ScriptPoolManager[name] = old
+            assert(ScriptPoolManager[name] == old)
+        end)");
+    const Vec3 start = bullet->transform->position();
+    Step(2);
+    EXPECT_GT(bullet->transform->position().z, start.z);
+    Script("GlobalManager.inBattle = false");
+    EXPECT_TRUE(bullet->collected());
+}
+
+TEST_F(BulletTest, EndingABattleTakesEveryStepThoughOneFails) {
+    const Ref<Bullet> first = Fire(), second = Fire();
+    lua().globals().Set("crate", Template(R"({"name": "crate"})"));
+    Script(R"(
+        local ghost = Bullet.New()
+        ghost.sceneObject = crate
+        ScriptPoolManager.scriptList:Add(ghost)
+        ScriptPoolManager.bulletShell[crate] = 0
+        BloodManager.ShowBlood(Vec3(0, 0, 2), 1, true, false, 1)
+        GlobalManager.inBattle = false)");
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("is a template"), HasSubstr("is a template")));
+    EXPECT_TRUE(first->collected() && second->collected());
+    EXPECT_THAT(Flying(), IsEmpty());
+    EXPECT_EQ(Service<BloodManager>().meshIndex(), 0);
 }
 
 }  // namespace

@@ -114,6 +114,30 @@ TEST_F(EnemiesTest, OneThatWasParkedInMidKnockBackComesBackWhole) {
     }
 }
 
+TEST_F(EnemiesTest, TheRowsOfRolesTakeNewValuesOfTheirColumnsTypes) {
+    const Enemy enemy = AddEnemy({0, 0, 5});
+    Script(R"(
+        local row = enemy1.monsterItem
+        row.hp, row.name, row.blood_color, row.drop = 5, "renamed", 0xFF00FF, nil
+        assert(row.hp == 5 and enemy1.enemyName == "renamed" and row.drop == nil)
+        for _, wrong in ipairs({function() row.hp = "many" end, function() row.name = 3 end,
+                                function() row.blood_color = -1 end, function() row.skill_id = {"a"} end}) do
+            assert(not pcall(wrong))
+        end
+        assert(row.hp == 5 and row.name == "renamed")
+
+        hero:SetWeaponType(1); hero:SetEquipmentID(1)
+        hero.weaponCfg.back, hero.weaponEquipCfg.quality = 0.5, 4
+        local equipment = hero.weaponEquipCfg
+        hero.weaponEquipCfg = nil
+        assert(hero.weaponEquipCfg == nil)
+        hero.weaponEquipCfg = equipment
+        assert(hero.weaponEquipCfg.quality == 4 and not pcall(function() hero.weaponCfg = equipment end)))");
+    EXPECT_EQ(enemy->monsterItem()->hp, 5);
+    EXPECT_EQ(enemy->monsterItem()->blood_color, 0xFF00FFu);
+    EXPECT_EQ(hero->weaponCfg->back, 0.5f);
+}
+
 TEST_F(EnemiesTest, ADeadAttackerAndAHiddenVictimMakeNoHit) {
     const Enemy enemy = AddEnemy({0, 0, 5});
     enemy->SetVisible(false, true);

@@ -164,8 +164,10 @@ TEST_F(Interrupted, ByChangeSceneTheHostEndsAndTheStartUpRunsAgain) {
         ++starts;
         co_return;
     };
+    // Even a scene that does not exist is left for: the battle ends first.
     EXPECT_THAT(ScriptError("Util.ChangeScene(5)"), HasSubstr("5"));
-    EXPECT_TRUE(GlobalManager::inBattle());
+    EXPECT_FALSE(GlobalManager::inBattle());
+    GlobalManager::SetInBattle(true);
 
     FightUntil("Util.ChangeScene(0)");
     EXPECT_FALSE(hero || roster || Lua::LuaManager::instance() || GlobalManager::inBattle());

@@ -1,5 +1,6 @@
 #include "battle/records/skill_attributes.h"
 #include "battle/records/skill_data.h"
+#include "resources/manager.h"
 #include "support/arena_test.h"
 
 namespace {
@@ -13,8 +14,11 @@ protected:
                "activeExcuteArea": true, "initEventList": [{"type": 3, "eventID": 1}],
                "excuteEventList": [{"type": 3, "eventID": 2, "buffModel": {"buffType": "Poison"}}]}]})"},
                      {"assets/monsterskill.json", R"({"kind": "SkillData", "skills": [{"id": 1000000}]})"},
-                     {"assets/mainview_roleskill.json",
-                      R"({"kind": "MainViewSkillData", "skills": [{"id": 999999, "name": "home"}]})"}}) {}
+                     {"assets/mainview_roleskill.json", kHomeTable},
+                     {"builtin/scriptObject/mainview_roleskill.json", kHomeTable}}) {}
+
+    static constexpr const char* kHomeTable =
+        R"({"kind": "MainViewSkillData", "skills": [{"id": 999999, "name": "home"}]})";
 };
 
 TEST_F(RecordsTest, ASkillsCopyZeroesItsAttributesAndSharesOnlyWhatItShould) {
@@ -38,6 +42,17 @@ TEST_F(RecordsTest, TheHomeViewsTableTakesTheRolesPlaceUntilItIsCleared) {
     Script("SkillManager.ClearMainViewSkills()");
     EXPECT_EQ(SkillData::GetSkill(999999)->name, "role");
     EXPECT_EQ(SkillData::GetAllSkills(false)->skills->Count(), 1);
+}
+
+TEST_F(RecordsTest, WithoutBundlesClearingTheHomeViewsTableReadsItAfresh) {
+    for (const bool bundles : {true, false}) {
+        Service<Res::Manager::Variables>().abdown = bundles;
+        MainViewSkillData::GetMainViewSkill(999999)->name = "edited";
+        Script("SkillManager.ClearMainViewSkills()");
+        EXPECT_EQ(MainViewSkillData::GetMainViewSkill(999999)->name, bundles ? "edited" : "home");
+        EXPECT_EQ(Logged("释放资源role  skilldata ..."), !bundles);
+        Script("SkillManager.ClearMainViewSkills()");
+    }
 }
 
 TEST_F(RecordsTest, BattleDataFollowsItsRecordAndRotatesItsActiveSkills) {

@@ -8,6 +8,23 @@
 
 namespace {
 
+/// The runner walks its collections every frame and when a battle ends, so a script may replace one only
+/// with another of the same kind.
+template <class V>
+auto Replace(V ScriptPoolManager::*field, std::string_view name) {
+    return [field, name](V collection) {
+        if (!collection) throw Error("ScriptPoolManager.{} must be a {}, not nil", name, Lua::Converter<V>::Name());
+        Service<ScriptPoolManager>().*field = std::move(collection);
+    };
+}
+
+template <class V>
+auto Read(V ScriptPoolManager::*field) {
+    return [field]() -> const V& { return Service<ScriptPoolManager>().*field; };
+}
+
+#define COLLECTION(name) StaticProperty(#name, Read(&ScriptPoolManager::name), Replace(&ScriptPoolManager::name, #name))
+
 void BindRunner(Lua::State& lua) {
     lua.Class<ScriptPoolBase>("ScriptPoolBase")
         .Field("owner", &ScriptPoolBase::owner)
@@ -17,17 +34,18 @@ void BindRunner(Lua::State& lua) {
         .Method("Update", &ScriptPoolBase::Update)
         .Method("Clear", &ScriptPoolBase::Clear);
     lua.Namespace("ScriptPoolManager")
-        .Variable("scriptPool", &ScriptPoolManager::scriptPool)
-        .Variable("scriptList", &ScriptPoolManager::scriptList)
-        .Variable("bulletShell", &ScriptPoolManager::bulletShell)
-        .Variable("surroundQueue", &ScriptPoolManager::surroundQueue)
-        .Variable("surroundDefenseQueue", &ScriptPoolManager::surroundDefenseQueue)
-        .Variable("surroundLightsaberQueue", &ScriptPoolManager::surroundLightsaberQueue)
+        .COLLECTION(scriptPool)
+        .COLLECTION(scriptList)
+        .COLLECTION(bulletShell)
+        .COLLECTION(surroundQueue)
+        .COLLECTION(surroundDefenseQueue)
+        .COLLECTION(surroundLightsaberQueue)
         .Function("SetActive", ScriptPoolManager::SetActive)
         .Function("Clear", ScriptPoolManager::Clear)
         .Function("CollectScript", ScriptPoolManager::CollectScript)
         .Function("CreateBulletShell", ScriptPoolManager::CreateBulletShell)
         .Function("GenLightningScript", ScriptPoolManager::GenLightningScript);
+#undef COLLECTION
     lua.Namespace("SkillEffectManager")
         .Function("PlantEffectInScene", SkillEffectManager::PlantEffectInScene)
         .Function("Clear", SkillEffectManager::Clear)

@@ -4,7 +4,7 @@
 namespace {
 
 // A template for each table, of which only those that are used below are compiled.
-#define COLUMN(Type, name) row.Getter(#name, &Row::name);
+#define COLUMN(Type, name) row.Field(#name, &Row::name);
 #define TABLE(name, columns)                             \
     template <std::same_as<Configs::name##Item> Row>     \
     void BindRow(Lua::State& lua, Configs::Table<Row>) { \

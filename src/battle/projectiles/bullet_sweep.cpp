@@ -90,8 +90,10 @@ void Bullet::DoColliderEvent(bool inCollider, Vec3 nextpos) {
     setPos(nextpos);
 }
 
+// The roster may be destroyed while a battle runs; there is then no enemy to meet.
 Role Bullet::getTarget(Vec3 position, float radius) {
-    return MonsterManager::instance()->GetNeastEnemy(position, radius);
+    const Handle<MonsterManager> roster = MonsterManager::instance();
+    return roster ? roster->GetNeastEnemy(position, radius) : nullptr;
 }
 
 void Bullet::HitRole(Role role) {
@@ -117,7 +119,8 @@ void Bullet::GoOnFrom(Role victim) {
     Role next;
     if (catapultTimes > 0) {
         --catapultTimes;
-        next = MonsterManager::instance()->GetNeastEnemy(victim, kBounceRange);
+        const Handle<MonsterManager> roster = MonsterManager::instance();
+        next = roster ? roster->GetNeastEnemy(victim, kBounceRange) : nullptr;
     }
     if (next) {
         Head(next->GetBulletPos() - victim->GetBulletPos());

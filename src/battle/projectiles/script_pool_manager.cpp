@@ -30,10 +30,11 @@ void StepHolders(ScriptPoolManager::Holders queue) {
     });
 }
 
+// Both go on past one that fails to go, so that the others go all the same.
 void DestroyHolders(const ScriptPoolManager::Holders& queue) {
     if (!queue) return;
     for (const Ref<SurroundParent>& holder : std::exchange(queue->items, {})) {
-        if (holder) holder->Destroy();
+        if (holder) Guarded([&] { holder->Destroy(); });
     }
 }
 
@@ -42,8 +43,8 @@ void CollectAll(ScriptPoolManager::Scripts scripts) {
         const Ref<ScriptPoolBase> last = std::move(scripts->items.back());
         scripts->items.pop_back();
         if (!last) continue;
-        last->CollectSceneObject();
-        last->Clear();
+        Guarded([&] { last->CollectSceneObject(); });
+        Guarded([&] { last->Clear(); });
     }
 }
 
@@ -165,7 +166,7 @@ void ScriptPoolManager::CollectShells(double olderThan) {
     bulletShell->Clear();
     for (const auto& [shell, ejected] : shells) {
         if (Time::Now() - ejected > olderThan) {
-            ObjectPoolManager::CollectObject(shell);
+            Guarded([&] { ObjectPoolManager::CollectObject(shell); });
         } else {
             (*bulletShell)[shell] = ejected;
         }

@@ -68,6 +68,11 @@ SkillRef MainViewSkillData::GetMainViewSkill(int id) {
 }
 
 void MainViewSkillData::OnClear() {
-    if (!Res::Manager::abdown()) Log::Info("释放资源role  skilldata ...");
-    Service<LoadedTables>().roleskills = nullptr;
+    Ref<SkillData>& slot = Service<LoadedTables>().roleskills;
+    if (!Res::Manager::abdown()) {
+        Log::Info("释放资源role  skilldata ...");
+        // Unloaded, it is read from its file again at the next look-up, whatever was changed in it.
+        if (slot) slot->unloaded = true;
+    }
+    slot = nullptr;
 }

@@ -32,7 +32,7 @@ public:
 class MainViewSkillData final : public SkillData {
 public:
     static SkillRef GetMainViewSkill(int id);
-    /// Forgets whichever table has that place.
+    /// Forgets whichever table has that place; without bundles it also unloads that table.
     static void OnClear();
 };
 

@@ -6,11 +6,31 @@
 #include "battle/roles/player_control.h"
 #include "battle/skill_manager.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/physics.h"
+#include "engine/scene/clock.h"
 
 void MoveEnemyControl::OnEnable() {
     hitmoving = false;
     EnemyControl::OnEnable();
     enableMove = true;
+}
+
+void MoveEnemyControl::Move() {
+    constexpr float kWallReach = 1.5f;
+    constexpr float kTurnSpeed = 180;
+    if (!isActive() || !canMove() || !controller()) return;
+    const Vec3 forward = GetForward();
+    if (rotTime <= 0) {
+        const LayerMask walls = LayerMask::Of(Service<Layers>().wall, Service<Layers>().Block);
+        if (!Physics::Raycast(GetPos() + kUp * 0.5f, forward, kWallReach, walls)) {
+            controller()->SimpleMove(forward * battleData->moveSpeed);
+            return;
+        }
+        rotTime = 90 / kTurnSpeed;
+    }
+    const Seconds step = std::min(Time::Delta(), rotTime);
+    rotTime -= step;
+    LookAt(GetPos() + AngleAxis(kTurnSpeed * step * (rotleft ? -1.0f : 1.0f), kUp) * forward);
 }
 
 Routine MoveEnemyControl::Strike(SkillRef skill) {

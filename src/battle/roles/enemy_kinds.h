@@ -7,6 +7,13 @@ class MoveEnemyControl final : public EnemyControl {
 public:
     void Attack(SkillRef skill) override { StartTimedRoutine(this, Strike(std::move(skill))); }
     void OnHit(Role attacker, Ref<Bullet> bullet, SkillRef skill) override;
+    /// One frame of walking ahead at its own speed. A wall or block close in front makes it turn on the
+    /// spot instead, a right angle in half a second, to the left while `rotleft` is set.
+    void Move();
+
+    /// What is left of the turn away from a wall, in seconds; 0 while it walks.
+    float rotTime = 0;
+    bool rotleft = true;
 
 private:
     void OnEnable() override;

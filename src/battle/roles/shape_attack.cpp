@@ -30,12 +30,15 @@ bool ShapeAttack::isInShape(Vec3 pos) const {
 
 bool ShapeAttack::isInRect(Vec3 pos) const {
     if (skill->attackType != eAttackType::RectArea) return false;
-    const Vec3 local = owner->transform()->InverseTransformPoint(pos);
+    const Handle<Transform> node = owner->transform();
+    const Vec3 scale = node->lossyScale();
+    if (scale.x == 0 || scale.z == 0) return false;
+    const Vec3 local = Inverse(LookRotation(owner->GetForward())) * (pos - node->position()) / scale;
     return local.z >= 0 && local.z <= skill->rect->height && std::abs(local.x) <= skill->rect->width / 2;
 }
 
 bool ShapeAttack::isInSector(Vec3 pos) const {
-    const Vec3 forward = owner->transform()->forward();
+    const Vec3 forward = owner->GetForward();
     const Vec3 way = pos - owner->transform()->position();
     return Dot(forward, way) > 0 && Angle(forward, way) <= skill->sector->angle &&
            Magnitude(way) <= skill->sector->radius;

@@ -13,7 +13,8 @@ public:
     void Update();
 
     bool isInShape(Vec3 pos) const;
-    /// Both measure from the owner's own transform.
+    /// Both measure from the owner's place along the way that it aims (`GetForward`), as its warning lies;
+    /// the rectangle also grows with the owner's scale.
     bool isInRect(Vec3 pos) const;
     bool isInSector(Vec3 pos) const;
     /// Records a hit now, unless the last was at most a second ago.

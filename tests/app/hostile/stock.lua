@@ -126,6 +126,8 @@ function Stock.Prepare(allClasses, skills, view, records)
     addComponents(view, sprite)
     Stock.Add { sprite, Res.Manager.Load("levels", "LevelData"), Res.Manager.Load("note", "TextAsset") }
     Stock.Add { cabinet:Add("LuaBehaviour"), cabinet:Add("LuaUpdateBehavior") }
+    -- The stored volume outlives a round, and an earlier one may have silenced it.
+    AudioManager.soundVolume = 1
     Stock.Add { Stock.Of("Animation")[1]:Clip("open"), AudioManager.PlaySound("shot").clip }
     Stock.Add { connection, Torvane.PacketReceiverTCP.New(connection), Torvane.PacketSenderTCP.New(connection) }
     Stock.Add { Bytes(16), Bytes("\3\0\0\0abc\0\255\255\255\255\255\255\255\127"), Util.UtcToDateTime(0, true) }
