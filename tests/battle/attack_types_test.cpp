@@ -1,3 +1,4 @@
+#include "battle/projectiles/bullet_manager.h"
 #include "battle/projectiles/lightning.h"
 #include "battle/projectiles/orbit_weapons.h"
 #include "battle/projectiles/script_pool_manager.h"
@@ -262,6 +263,31 @@ TEST_F(AttackTypes, BladesSpreadOutHitOncePerPassAndWearOut) {
     Advance(5);
     EXPECT_EQ(TakeHits().size(), 6);
     EXPECT_THAT(blades, IsEmpty());
+}
+
+// A script may destroy the roster while a battle runs; the hero's weapons then meet nobody, and say nothing.
+TEST_F(AttackTypes, TheHerosAttacksMeetNoEnemyOnceTheRosterIsGone) {
+    AddPost({0, 0, 3});
+    Prepare(Surround, "MySurroundBullet");
+    Orbit("hero", "attachSurroundBullet");
+    const SkillRef bomb = Prepare(RandomBoom);
+    bomb->randomBomb->radius = 2;
+    bomb->randomBomb->damageTime = 500;
+    bomb->randomBomb->effectTime = 1000;
+    (*hero->battleData->randomVecsWaves)[0] = MakeList<Vec3>({{0, 0, 3}});
+    const SkillRef burst = NewSkill(Line);
+    burst->boomRange = 3;
+    const SkillRef rect = NewSkill(RectArea);
+    ShapeAttack shape;
+    shape.SetOwner(hero, rect);
+
+    roster->sceneObject()->Destroy();
+    Advance(0.1);
+    Script("hero:BombAnyWhere(skill)");
+    BulletManager::Create<Bullet>({burst->effect, hero, burst, kForward}, kZero);
+    shape.Update();
+    Advance(2);
+    EXPECT_THAT(TakeHits(), IsEmpty());
 }
 
 TEST_F(AttackTypes, ALightsaberCutsOnlyAlongItsEdge) {

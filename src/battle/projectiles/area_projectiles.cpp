@@ -39,7 +39,8 @@ void RandomBomb::Strike() {
     const float radius = fired->randomBomb->radius;
     const RoleList victims = RoleListPoolUtil::FromPool();
     if (shooter->isPlayer()) {
-        MonsterManager::instance()->GetEnemiesInRange(pos, radius, victims, nullptr);
+        if (const Handle<MonsterManager> roster = MonsterManager::instance())
+            roster->GetEnemiesInRange(pos, radius, victims, nullptr);
     } else if (const Role player = Service<Data>().playerControl) {
         if (SqrMagnitude(player->GetPos() - pos) <= radius * radius) victims->Add(player);
     }

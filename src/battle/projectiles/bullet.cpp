@@ -151,7 +151,8 @@ void Bullet::Explode(Role spared) {
 
     if (shooter->isPlayer()) {
         const RoleList victims = RoleListPoolUtil::FromPool();
-        MonsterManager::instance()->GetEnemiesInRange(position, fired->boomRange, victims, spared);
+        if (const Handle<MonsterManager> roster = MonsterManager::instance())
+            roster->GetEnemiesInRange(position, fired->boomRange, victims, spared);
         for (const Role victim : *victims) victim->OnHit(shooter, this, fired);
         RoleListPoolUtil::ToPool(victims);
     } else if (const Role player = Service<Data>().playerControl) {

@@ -21,8 +21,10 @@ void SurroundBullet::Init(Role shooter, Role target, Vec3 forward, SkillRef fire
 
 void SurroundBullet::DetectCollider() {
     if (owner->isPlayer()) {
-        for (const Enemy enemy : *MonsterManager::instance()->enemys) {
-            if (enemy && !enemy->hasDead) NoteReach(enemy, skill->attackType == eAttackType::SurroundLightsaber);
+        if (const Handle<MonsterManager> roster = MonsterManager::instance()) {
+            for (const Enemy enemy : *roster->enemys) {
+                if (enemy && !enemy->hasDead) NoteReach(enemy, skill->attackType == eAttackType::SurroundLightsaber);
+            }
         }
     } else if (const Role player = Service<Data>().playerControl; player && !player->hasDead) {
         if (!owner->isActive()) return;

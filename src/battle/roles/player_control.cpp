@@ -179,7 +179,8 @@ Routine PlayerControl::AttackRandomTargetLater(SkillRef skill) {
     }
     DontAttack(false);
     skill->attr->bulletLayer = Service<Layers>().myBullet;
-    if (const Enemy target = MonsterManager::instance()->GetRandomMonster(this, false)) Attack(target, skill);
+    const Handle<MonsterManager> roster = MonsterManager::instance();
+    if (const Enemy target = roster ? roster->GetRandomMonster(this, false) : nullptr) Attack(target, skill);
 }
 
 void PlayerControl::CreateLineBullet(Role target, BattleDataRef data, Vec3 forward, SkillRef skill) {

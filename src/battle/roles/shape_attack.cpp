@@ -15,8 +15,11 @@ void ShapeAttack::Update() {
         return role && !role->hasDead && isInShape(role->GetPos()) && InjectHitRole(role);
     };
     if (owner->isPlayer()) {
-        for (const Enemy enemy : *MonsterManager::instance()->enemys) {
-            if (reaches(enemy)) enemy->OnHit(owner, nullptr, skill);
+        // The roster may be destroyed while a battle runs; there is then no enemy to hit.
+        if (const Handle<MonsterManager> roster = MonsterManager::instance()) {
+            for (const Enemy enemy : *roster->enemys) {
+                if (reaches(enemy)) enemy->OnHit(owner, nullptr, skill);
+            }
         }
     } else if (const Role player = Service<Data>().playerControl; reaches(player)) {
         player->OnHit(owner, nullptr, nullptr);
