@@ -83,8 +83,8 @@ TEST_F(HttpTest, TheStatusDecidesWhatReachesTheFile) {
         {0, "500 Broken\r\nContent-Length: 2\r\n\r\nxy", false, "abcd"},
         {3, "206 Partial\r\nContent-Range: bytes 3-9/10\r\nContent-Length: 7\r\n\r\nxy", false, "abcxy"},
         {0, "200 OK\r\nContent-Length: 2\r\n\r\nxy", true, "xy", false, 2},
-        {0, "200 OK\r\nContent-Length: 3\r\n\r\nxyz", false, "xyz", false, 2},
-        {3, "206 Partial\r\nContent-Range: bytes 3-5/6\r\nContent-Length: 3\r\n\r\nxyz", false, "abcxyz", false, 5},
+        {0, "200 OK\r\nContent-Length: 3\r\n\r\nxyz", false, "", false, 2},
+        {3, "206 Partial\r\nContent-Range: bytes 3-5/6\r\nContent-Length: 3\r\n\r\nxyz", false, "", false, 5},
     };
     const std::string path = writable / "file";
     for (const auto& [resumeFrom, response, succeeds, file, rangeIgnored, limit] : cases) {

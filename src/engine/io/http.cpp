@@ -243,8 +243,8 @@ private:
     enum class Continuation { Kept, Whole, Elsewhere };
 
     Continuation GoesOn() const {
-        if (resumeFrom() == 0 || isFile()) return Continuation::Kept;
-        if (code != kPartialContent) return Continuation::Whole;
+        if (isFile()) return Continuation::Kept;
+        if (code != kPartialContent) return resumeFrom() == 0 ? Continuation::Kept : Continuation::Whole;
         const std::string wanted = fmt::format("bytes {}-", resumeFrom());
         for (const auto& [name, value] : headers) {
             if (ToLower(name) == "content-range" && value.starts_with(wanted)) return Continuation::Kept;
@@ -258,12 +258,15 @@ private:
         const auto size = static_cast<int64_t>(bytes.size());
         if (options_.file) {
             if (!file_) return;
+            if (fileSize + size > options_.file->limit) {
+                file_.emplace(options_.file->path, 0, options_.file->hash, stop_);
+                fileSize = 0;
+                throw Error("the answer is longer than the {} bytes that were expected", options_.file->limit);
+            }
             torn_ = true;
             file_->Append(AsBytes(bytes));
             torn_ = false;
-            if ((fileSize += size) > options_.file->limit) {
-                throw Error("the answer is longer than the {} bytes that were expected", options_.file->limit);
-            }
+            fileSize += size;
         } else {
             if (received + size > Bytes::kMaxSize) throw Error("the response is too long to keep in memory");
             text.append(bytes);

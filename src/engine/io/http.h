@@ -26,7 +26,8 @@ struct HttpFile {
     int64_t resumeFrom = 0;
     /// Computed while writing; see `HttpRequest::digest`.
     std::optional<HashKind> hash;
-    /// Once the file has grown beyond this, the exchange ends with a network error.
+    /// A body that would take the file beyond this is no part of it: the exchange ends with a network
+    /// error, and leaves the file empty.
     int64_t limit = std::numeric_limits<int64_t>::max();
 };
 
@@ -68,8 +69,8 @@ public:
 
     /// The length that the file has reached, the kept bytes included.
     int64_t fileSize() const;
-    /// The server has answered a range with something that does not go on from the kept bytes, which
-    /// are gone (see `HttpFile::resumeFrom`). Once this is true, `fileSize` no longer counts them.
+    /// The answer does not go on from the kept bytes, which are gone (see `HttpFile::resumeFrom`). Once
+    /// this is true, `fileSize` no longer counts them.
     bool rangeIgnored() const;
     /// From 0 to 1. It rises with every byte, also when the server has not told the length.
     double progress() const;

@@ -46,7 +46,7 @@ void DownItem::Clear() {
 
 void DownItem::Poll() {
     if (!www) return;
-    // Before the size, which the request sets first.
+    // The flag before the size, which the request sets first, so that lost bytes are never counted twice.
     if (resumes_ && www->rangeIgnored()) {
         resumes_ = false;
         lost_ += std::exchange(downStartIndex, 0);
@@ -81,11 +81,6 @@ Ref<HttpRequest> DownItem::Send() {
 
 bool DownItem::Verify(const HttpRequest& request) {
     const std::optional<int64_t> length = LengthOnDisk();
-    if (request.fileSize() > size) {
-        // Whatever it is, it is not the file that was listed.
-        Files::Delete(savePath);
-        return false;
-    }
     // The digest is of what this request wrote, which is not the file if another has written to it too.
     if (request.succeeded() && length != request.fileSize()) return false;
     const bool whole = length == size;
