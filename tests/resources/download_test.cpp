@@ -152,24 +152,28 @@ TEST_F(DownloadTest, AServerThatIgnoresRangesAtAFewHundredKilobytesASecondStillD
     std::string bytes;
     std::generate_n(std::back_inserter(bytes), kSize, std::mt19937());
     Files::Write(site / "big", bytes);
+    Files::Write(site / "small", content);
     const StaticServer slow(site.path(), "limit_rate 500k; max_ranges 0;");
 
-    // Three quarters fetched before the game was closed: more than the time-out lets it fetch again.
-    Files::Write(writable / "big", bytes.substr(0, kSize / 4 * 3));
+    // Seven eighths fetched before the game was closed: more than a fetch from the start can make up for within the
+    // time-out, unless they count. The small file goes first, so that the batch has counted them when it starts.
+    Script("GlobalManager.downMaxNum = 1");
+    Files::Write(writable / "big", bytes.substr(0, kSize / 8 * 7));
     Files::Write(writable / "big__", std::to_string(kSize));
-    const auto item = MakeRef<DownItem>(slow.url("/big"), writable / "big", kSize, Util::md5(bytes));
-    ASSERT_EQ(item->haveDownSize, kSize / 4 * 3);
+    const Web::DownList list{MakeRef<DownItem>(slow.url("/big"), writable / "big", kSize, Util::md5(bytes)),
+                             MakeRef<DownItem>(slow.url("/small"), writable / "small", 1000, Util::md5(content))};
+    ASSERT_EQ(list[0]->haveDownSize, kSize / 8 * 7);
 
     std::vector<float> shares;
     std::optional<bool> done;
     StartServiceRoutine(Keep(Web::Manager::Down(
-                                 item, [&](float share) { shares.push_back(share); }, 1, 6000),
+                                 list, [&](float share) { shares.push_back(share); }, 2, 3000),
                              &done));
     StepInRealTime([&] { return done.has_value(); });
     EXPECT_EQ(done, true);
-    EXPECT_EQ(Files::Read(writable / "big"), bytes);
-    EXPECT_FALSE(Files::Exists(writable / "big__"));
-    EXPECT_EQ(slow.AccessLog(), "200 /big\n");
+    EXPECT_TRUE(Files::Read(writable / "big") == bytes);
+    EXPECT_THAT(Markers(), IsEmpty());
+    EXPECT_EQ(slow.AccessLog(), "200 /small\n200 /big\n");
     EXPECT_TRUE(std::ranges::is_sorted(shares));
 }
 
