@@ -65,28 +65,34 @@ TEST_F(HttpTest, ALocalFileIgnoresItsQueryAndCanBeResumed) {
 }
 
 TEST_F(HttpTest, TheStatusDecidesWhatReachesTheFile) {
+    constexpr int64_t kNoLimit = std::numeric_limits<int64_t>::max();
     const struct {
         int64_t resumeFrom;
         std::string response;
         bool succeeds;
         std::string file;
+        bool rangeIgnored = false;
+        int64_t limit = kNoLimit;
     } cases[] = {
         {0, "200 OK\r\nContent-Length: 2\r\n\r\nxy", true, "xy"},
         {0, "200 OK\r\nContent-Length: 0\r\n\r\n", true, ""},
         {3, "206 Partial\r\nContent-Range: bytes 3-4/5\r\nContent-Length: 2\r\n\r\nxy", true, "abcxy"},
-        {3, "200 OK\r\nContent-Length: 2\r\n\r\nxy", true, "xy"},
-        {3, "206 Partial\r\nContent-Range: bytes 1-2/5\r\nContent-Length: 2\r\n\r\nxy", false, "abcd"},
+        {3, "200 OK\r\nContent-Length: 2\r\n\r\nxy", true, "xy", true},
+        {3, "206 Partial\r\nContent-Range: bytes 1-2/5\r\nContent-Length: 2\r\n\r\nxy", false, "", true},
         {3, "416 Refused\r\nContent-Length: 2\r\n\r\nxy", false, "abcd"},
         {0, "500 Broken\r\nContent-Length: 2\r\n\r\nxy", false, "abcd"},
         {3, "206 Partial\r\nContent-Range: bytes 3-9/10\r\nContent-Length: 7\r\n\r\nxy", false, "abcxy"},
+        {0, "200 OK\r\nContent-Length: 2\r\n\r\nxy", true, "xy", false, 2},
+        {0, "200 OK\r\nContent-Length: 3\r\n\r\nxyz", false, "", false, 2},
+        {3, "206 Partial\r\nContent-Range: bytes 3-5/6\r\nContent-Length: 3\r\n\r\nxyz", false, "", false, 5},
     };
     const std::string path = writable / "file";
-    for (const auto& [resumeFrom, response, succeeds, file] : cases) {
+    for (const auto& [resumeFrom, response, succeeds, file, rangeIgnored, limit] : cases) {
         SCOPED_TRACE(response);
         Files::Write(path, "abcd");
         TcpPeer peer;
         const auto request = HttpRequest::Send({.url = fmt::format("http://127.0.0.1:{}/", peer.port()),
-                                                .file = HttpFile{path, resumeFrom, true, HashKind::Md5}});
+                                                .file = HttpFile{path, resumeFrom, HashKind::Md5, limit}});
         peer.Accept();
         std::string asked;
         StepUntil([&] { return (asked += peer.Receive()).ends_with("\r\n\r\n"); });
@@ -95,14 +101,17 @@ TEST_F(HttpTest, TheStatusDecidesWhatReachesTheFile) {
         peer.Close();
         request->Wait();
         EXPECT_EQ(request->succeeded(), succeeds) << request->error();
+        EXPECT_EQ(request->rangeIgnored(), rangeIgnored);
         EXPECT_EQ(Files::Read(path), file);
+        // An error status leaves the file alone, and the size at what was kept.
+        EXPECT_EQ(request->fileSize(), response[0] == '2' ? std::ssize(file) : resumeFrom);
         EXPECT_EQ(request->digest(), Md5(file));
     }
 }
 
 TEST_F(HttpTest, AFullDiskIsAFailure) {
     Files::Write(packaged / "a", "text");
-    const auto request = Fetch({.url = FileUrl(packaged / "a"), .file = HttpFile{"/dev/full", 0, true, HashKind::Md5}});
+    const auto request = Fetch({.url = FileUrl(packaged / "a"), .file = HttpFile{"/dev/full", 0, HashKind::Md5}});
     EXPECT_TRUE(request->isNetworkError());
     EXPECT_THAT(std::string(request->error()), HasSubstr("/dev/full"));
     EXPECT_EQ(request->digest(), "");

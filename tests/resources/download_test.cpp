@@ -1,12 +1,17 @@
 #include <filesystem>
+#include <random>
+#include <thread>
 
 #include "core/util/file_util.h"
+#include "engine/base/text.h"
 #include "engine/io/zip.h"
 #include "engine/scene/clock.h"
+#include "pack/packer.h"
 #include "resources/web/batches.h"
 #include "resources/web/requests.h"
 #include "support/faulty_server.h"
 #include "support/game_test.h"
+#include "support/static_server.h"
 #include "support/tcp_peer.h"
 
 namespace {
@@ -50,6 +55,24 @@ protected:
         StepUntil([&] { return !attempt.IsRunning(); });
     }
 
+    /// Steps frames as long as the wall clock's, as the game does, so that time-outs mean what they say.
+    void StepInRealTime(const std::function<bool()>& done) {
+        using namespace std::chrono;
+        const steady_clock::time_point deadline = steady_clock::now() + 40s;
+        for (steady_clock::time_point last = steady_clock::now(); !done();) {
+            if (steady_clock::now() > deadline) throw Error("gave up waiting");
+            std::this_thread::sleep_for(10ms);
+            const steady_clock::time_point now = steady_clock::now();
+            Step(1, duration<double>(now - std::exchange(last, now)).count());
+        }
+    }
+
+    std::vector<std::string> Markers() const {
+        std::vector<std::string> markers = Files::List(writable.path());
+        std::erase_if(markers, [](const std::string& name) { return !name.ends_with("__"); });
+        return markers;
+    }
+
     FaultyServer server;
     std::string content;
     const std::string path = writable / "file";
@@ -67,11 +90,11 @@ TEST_F(DownloadTest, WhatIsOnDiskDecidesWhereAnItemStarts) {
     } cases[] = {
         {1000, "1000", true, Util::md5(content), 1000, true, std::nullopt},
         {1000, "1000", true, Util::sha256(content), 1000, true, std::nullopt},
-        {1000, "1000", true, Util::md5("another"), 0, false, "1000"},
-        {1000, "1000", true, "", 0, false, "1000"},
+        {1000, "1000", true, Util::md5("another"), 0, false, std::nullopt},
+        {1000, "1000", true, "", 0, false, std::nullopt},
         {300, "1000", true, "", 300, true, "1000"},
-        {300, "999", true, "", 0, false, "1000"},
-        {300, "1000\n", true, "", 0, false, "1000"},
+        {300, "999", true, "", 0, false, std::nullopt},
+        {300, "1000\n", true, "", 0, false, std::nullopt},
         {300, "1000", false, "", 0, false, std::nullopt},
     };
     for (int row = 0; const auto& [length, marker, renewal, check, have, fileStays, markerAfter] : cases) {
@@ -88,27 +111,30 @@ TEST_F(DownloadTest, WhatIsOnDiskDecidesWhereAnItemStarts) {
 
 TEST_F(DownloadTest, EveryPassingFaultEndsInTheRightFile) {
     const struct {
-        Fault fault;
+        std::deque<Fault> faults;
         bool checked;
         std::vector<std::string> ranges;
     } cases[] = {
-        {None, true, {"bytes=300-"}},
-        {Cut, true, {"bytes=300-", "bytes=650-"}},
-        {Cut, false, {"bytes=300-", "bytes=650-"}},
-        {NotFound, true, {"bytes=300-", "bytes=300-"}},
-        {Broken, false, {"bytes=300-", "bytes=300-"}},
-        {WrongBody, true, {"bytes=300-", ""}},
-        {IgnoresRange, true, {"bytes=300-", ""}},
-        {IgnoresRange, false, {"bytes=300-"}},
-        {RefusesRange, true, {"bytes=300-", ""}},
+        {{None}, true, {"bytes=300-"}},
+        {{Cut, None}, true, {"bytes=300-", "bytes=650-"}},
+        {{Cut, None}, false, {"bytes=300-", "bytes=650-"}},
+        {{NotFound, None}, true, {"bytes=300-", "bytes=300-"}},
+        {{Broken, None}, false, {"bytes=300-", "bytes=300-"}},
+        {{WrongBody, None}, true, {"bytes=300-", ""}},
+        {{RefusesRange, None}, true, {"bytes=300-", ""}},
+        // These servers never resume a file.
+        {{IgnoresRange}, true, {"bytes=300-"}},
+        {{IgnoresRange}, false, {"bytes=300-"}},
+        {{WrongRange}, true, {"bytes=300-", ""}},
+        {{WrongRange}, false, {"bytes=300-", ""}},
     };
-    for (int row = 0; const auto& [fault, checked, ranges] : cases) {
+    for (int row = 0; const auto& [faults, checked, ranges] : cases) {
         SCOPED_TRACE(row++);
         LeavePartial(300);
-        server.Misbehave("/file", {fault, None});
+        server.Misbehave("/file", faults);
         EXPECT_TRUE(Await(Web::Manager::Down(Item(checked ? Util::sha256(content) : ""), nullptr, 0, kNever)));
         EXPECT_EQ(Files::Read(path), content);
-        EXPECT_EQ(Files::Exists(path + "__"), !checked);
+        EXPECT_THAT(Markers(), IsEmpty());
 
         std::vector<std::string> asked;
         for (const auto& [target, range] : server.TakeRequests("/file")) {
@@ -118,6 +144,37 @@ TEST_F(DownloadTest, EveryPassingFaultEndsInTheRightFile) {
         EXPECT_EQ(asked, ranges);
     }
     EXPECT_THAT(TakeErrors(), testing::Each(server.url("/file") + "该资源下载错误"));
+}
+
+TEST_F(DownloadTest, AServerThatIgnoresRangesAtAFewHundredKilobytesASecondStillDelivers) {
+    constexpr int kSize = 2 << 20;
+    const TempFolder site;
+    std::string bytes;
+    std::generate_n(std::back_inserter(bytes), kSize, std::mt19937());
+    Files::Write(site / "big", bytes);
+    Files::Write(site / "small", content);
+    const StaticServer slow(site.path(), "limit_rate 500k; max_ranges 0;");
+
+    // Seven eighths fetched before the game was closed: more than a fetch from the start can make up for within the
+    // time-out, unless they count. The small file goes first, so that the batch has counted them when it starts.
+    Script("GlobalManager.downMaxNum = 1");
+    Files::Write(writable / "big", bytes.substr(0, kSize / 8 * 7));
+    Files::Write(writable / "big__", std::to_string(kSize));
+    const Web::DownList list{MakeRef<DownItem>(slow.url("/big"), writable / "big", kSize, Util::md5(bytes)),
+                             MakeRef<DownItem>(slow.url("/small"), writable / "small", 1000, Util::md5(content))};
+    ASSERT_EQ(list[0]->haveDownSize, kSize / 8 * 7);
+
+    std::vector<float> shares;
+    std::optional<bool> done;
+    StartServiceRoutine(Keep(Web::Manager::Down(
+                                 list, [&](float share) { shares.push_back(share); }, 2, 3000),
+                             &done));
+    StepInRealTime([&] { return done.has_value(); });
+    EXPECT_EQ(done, true);
+    EXPECT_TRUE(Files::Read(writable / "big") == bytes);
+    EXPECT_THAT(Markers(), IsEmpty());
+    EXPECT_EQ(slow.AccessLog(), "200 /small\n200 /big\n");
+    EXPECT_TRUE(std::ranges::is_sorted(shares));
 }
 
 TEST_F(DownloadTest, AFreshStartTruncatesAndAWrongFileIsDeleted) {
@@ -134,16 +191,116 @@ TEST_F(DownloadTest, AFreshStartTruncatesAndAWrongFileIsDeleted) {
 }
 
 TEST_F(DownloadTest, ALastingFaultEndsTheBatchAsFailed) {
-    for (const Fault fault : {Stall, NotFound, Broken, WrongBody}) {
+    const struct {
+        Fault fault;
+        bool checked;
+    } cases[] = {{Stall, true}, {NotFound, true}, {Broken, true}, {WrongBody, true}, {Short, true}, {Short, false}};
+    for (const auto& [fault, checked] : cases) {
+        SCOPED_TRACE(static_cast<int>(fault));
         server.Misbehave("/file", {fault});
+        const Ref<DownItem> item = Item(checked ? Util::md5(content) : "");
         const double start = Time::RealNow();
-        EXPECT_FALSE(Await(Web::Manager::Down(Item(Util::md5(content)), nullptr, 2, 3000)));
+        EXPECT_FALSE(Await(Web::Manager::Down(item, nullptr, 2, 3000)));
         EXPECT_GT(Time::RealNow() - start, 3.5);
+        EXPECT_FALSE(item->Ok);
+        EXPECT_EQ(item->IsChange, fault == WrongBody || fault == Short);
     }
     server.Misbehave("/file", {None});
     Files::Write(writable / "wall", "");
     EXPECT_FALSE(Await(Web::Manager::Down(Item(Util::md5(content), "wall/file"), nullptr, 2, 3000)));
     EXPECT_THAT(TakeErrors(), testing::Contains(HasSubstr("cannot write")));
+}
+
+TEST_F(DownloadTest, ATransferEndsWhereItsFileShouldAndFails) {
+    constexpr int64_t kFarTooMuch = 1 << 20;
+    server.Misbehave("/file", {Endless});
+    for (const bool checked : {true, false}) {
+        const Ref<DownItem> item = Item(checked ? Util::md5(content) : "");
+        std::optional<bool> done;
+        StartServiceRoutine(Keep(Web::Manager::Down(item, nullptr, 1, 3000), &done));
+        StepUntil([&] { return done || item->LengthOnDisk().value_or(0) > kFarTooMuch; });
+        Web::Manager::Clear();
+        EXPECT_EQ(done, false);
+        EXPECT_LE(item->LengthOnDisk().value_or(0), 1000);
+        EXPECT_GE(server.TakeRequests("/file").size(), 2);
+        EXPECT_TRUE(Logged("the answer is longer than the 1000 bytes that were expected"));
+    }
+}
+
+TEST_F(DownloadTest, OnlyAFileBeingFetchedHasAMarker) {
+    Script("GlobalManager.downMaxNum = 2");
+    const auto list = [&] {
+        Web::DownList items;
+        for (int i = 0; i < 20; ++i) items.push_back(Item(i % 2 ? Util::md5(content) : "", fmt::format("a/{}", i)));
+        return items;
+    };
+    server.Misbehave("/file", {Stall});
+    const Web::DownList stalling = list();
+    EXPECT_THAT(Markers(), IsEmpty());
+    float share = 0;
+    std::optional<bool> ended;
+    StartServiceRoutine(Keep(Web::Manager::Down(
+                                 stalling, [&](float now) { share = now; }, 1, kNever),
+                             &ended));
+    StepUntil([&] { return share >= 0.05f; });
+    EXPECT_THAT(Markers(), ElementsAre("a/18__", "a/19__"));
+    Web::Manager::Clear();
+    Step();
+
+    // One partial file has gone, which leaves its marker with nothing to vouch for.
+    Files::Delete(writable / "a/19");
+    server.Misbehave("/file", {None});
+    const Web::DownList fetched = list();
+    EXPECT_THAT(Markers(), ElementsAre("a/18__"));
+    EXPECT_EQ(fetched[18]->haveDownSize, 500);
+    EXPECT_TRUE(Await(Web::Manager::Down(fetched, nullptr, 1, kNever)));
+    EXPECT_THAT(Markers(), IsEmpty());
+    EXPECT_EQ(Files::Read(writable / "a/0"), content);
+}
+
+TEST_F(DownloadTest, EveryFetchedBundleIsOnTheDiskBeforeTheListThatNamesIt) {
+    SupplySample({{"scripts/Main.lua", "return {Start = function() App.Quit(0) end}"}});
+    const TempFolder changes, site;
+    const StaticServer web(site.path());
+    Files::Write(changes / "scripts/Main.lua", "return {Start = function() print('published') App.Quit(0) end}");
+    Files::Write(changes / "assets/new.txt", "a new asset");
+    Pack({.content = {SourcePath("content"), changes.path()}, .out = site.path(), .assetUrl = web.url("/android")});
+
+    const std::string trace = writable / "trace";
+    const ProgramResult run =
+        RunProgram({"strace", "-f", "-qq", "-y", "-o", trace, "-e", "trace=fsync,fdatasync,rename,renameat,renameat2",
+                    BuildPath("bin/vortmark"), "--headless", "--packaged", packaged.path(), "--writable",
+                    writable.path(), "--set", "versionUrl=" + web.url("/version.json")});
+    ASSERT_THAT(run.output, HasSubstr("\npublished\n"));
+
+    // Where calls stand in the trace. The list is written once before the update, when it is seeded.
+    const std::string traced = Files::Read(trace);
+    const std::vector<std::string_view> calls = Split(traced, '\n');
+    const auto where = [&](std::string_view call, std::string_view argument) {
+        std::vector<ptrdiff_t> found;
+        for (ptrdiff_t i = 0; i < std::ssize(calls); ++i) {
+            if (Contains(calls[i], call) && Contains(calls[i], argument)) found.push_back(i);
+        }
+        return found;
+    };
+    const std::string bundles = writable / "android/";
+    const std::vector<ptrdiff_t> listWritten = where("rename(", fmt::format(", \"{}md5/md5\") = 0", bundles));
+    ASSERT_THAT(listWritten, testing::SizeIs(2));
+    const auto synced = [&](const std::string& path) {
+        const std::vector<ptrdiff_t> found = where("fsync(", "<" + path + ">");
+        return found.empty() ? std::ssize(calls) : found.front();
+    };
+    std::vector<std::string> fetched;
+    const std::string served = web.AccessLog();
+    for (const std::string_view line : Split(served, '\n')) {
+        if (line.starts_with("200 /android/") && !line.ends_with("/md5/md5")) fetched.emplace_back(line.substr(13));
+    }
+    ASSERT_THAT(fetched, testing::SizeIs(testing::Ge(2)));
+    for (const std::string& name : fetched) {
+        SCOPED_TRACE(name);
+        EXPECT_LT(synced(bundles + name), listWritten[1]);
+        EXPECT_LT(synced(std::filesystem::path(bundles + name).parent_path()), listWritten[1]);
+    }
 }
 
 TEST_F(DownloadTest, AnArchiveIsOkOnlyOnceItIsUnpacked) {

@@ -6,7 +6,19 @@
 #include "engine/io/files.h"
 #include "support/web_server.h"
 
-enum class Fault { None, Cut, Stall, NotFound, Broken, WrongBody, IgnoresRange, RefusesRange };
+enum class Fault {
+    None,
+    Cut,
+    Stall,
+    NotFound,
+    Broken,
+    WrongBody,
+    Short,
+    Endless,
+    IgnoresRange,
+    RefusesRange,
+    WrongRange
+};
 
 /// Serves a folder, and misbehaves on request.
 class FaultyServer {
@@ -54,9 +66,18 @@ private:
         if (fault == Fault::RefusesRange && from > 0) response.status = 416;
         if (response.status >= 400) return response.set_content("<html>sorry</html>", "text/html");
 
-        std::string body = file->substr(from);
+        // Another range than was asked for: the file from its start.
+        const size_t sent = fault == Fault::WrongRange ? 0 : from;
+        std::string body = file->substr(sent);
         if (fault == Fault::WrongBody) body.back() ^= 1;
-        if (from > 0) response.set_header("Content-Range", "bytes " + std::to_string(from) + "-");
+        if (fault == Fault::Short) body.pop_back();
+        if (from > 0) response.set_header("Content-Range", "bytes " + std::to_string(sent) + "-");
+        if (fault == Fault::Endless) {
+            return response.set_chunked_content_provider("a/b", [=](size_t offset, httplib::DataSink& sink) {
+                const std::string more = offset == 0 ? body : std::string(1 << 16, 'x');
+                return sink.write(more.data(), more.size());
+            });
+        }
         if (fault != Fault::Cut && fault != Fault::Stall) return response.set_content(body, "a/b");
         response.set_content_provider(body.size(), "a/b", [=](size_t sent, size_t, httplib::DataSink& sink) {
             if (sent == 0) return sink.write(body.data(), body.size() / 2);

@@ -30,6 +30,18 @@ void Store(const std::string& path, std::string_view content, int flags, bool sy
     if (sync && fsync(file) != 0) Fail("write", path);
 }
 
+void SyncOne(const std::string& path, int flags) {
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
+    if (file < 0) Fail("sync", path);
+    const ScopeExit closer([&] { close(file); });
+    if (fsync(file) != 0) Fail("sync", path);
+}
+
+void SyncFolderOf(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path();
+    SyncOne(folder.empty() ? "." : folder, O_DIRECTORY);
+}
+
 }  // namespace
 
 bool Files::Exists(const std::string& path) {
@@ -73,6 +85,12 @@ void Files::Replace(const std::string& path, std::string_view content) {
     const ScopeExit cleanUp([&] { unlink(draft.c_str()); });
     Store(draft, content, O_TRUNC, true);
     if (rename(draft.c_str(), path.c_str()) != 0) Fail("replace", path);
+    SyncFolderOf(path);
+}
+
+void Files::Sync(const std::string& path) {
+    SyncOne(path, 0);
+    SyncFolderOf(path);
 }
 
 void Files::Delete(const std::string& path) {

@@ -22,6 +22,9 @@ void Append(const std::string& path, std::string_view content);
 /// Whenever the process or the machine stops, the file holds all of the old content or all of the new.
 void Replace(const std::string& path, std::string_view content);
 
+/// Brings the file, and its folder's entry for it, to stable storage.
+void Sync(const std::string& path);
+
 /// A file that is not there is no error.
 void Delete(const std::string& path);
 

@@ -93,6 +93,7 @@ public:
     std::atomic<int64_t> received = 0;
     std::atomic<int64_t> expected = -1;
     std::atomic<int64_t> fileSize;
+    std::atomic<bool> rangeIgnored = false;
     bool networkError = false;
     std::string error;
     std::string text;
@@ -230,18 +231,25 @@ private:
         ReadStatus();
         if (!options_.file || code >= 400) return;
         if (code >= 300) throw Error("HTTP status {} brings no file", code.load());
-        const int64_t kept = KeptBytes();
+        const Continuation goesOn = GoesOn();
+        const int64_t kept = goesOn == Continuation::Kept ? resumeFrom() : 0;
         file_.emplace(options_.file->path, kept, options_.file->hash, stop_);
+        // In this order, so that whoever sees the flag sees the new size.
         fileSize = kept;
+        rangeIgnored = goesOn != Continuation::Kept;
+        if (goesOn == Continuation::Elsewhere) throw Error("the server sent another range than was asked for");
     }
 
-    int64_t KeptBytes() const {
-        if (code != kPartialContent) return isFile() || !options_.file->restartOnWholeAnswer ? resumeFrom() : 0;
+    enum class Continuation { Kept, Whole, Elsewhere };
+
+    Continuation GoesOn() const {
+        if (isFile()) return Continuation::Kept;
+        if (code != kPartialContent) return resumeFrom() == 0 ? Continuation::Kept : Continuation::Whole;
         const std::string wanted = fmt::format("bytes {}-", resumeFrom());
         for (const auto& [name, value] : headers) {
-            if (ToLower(name) == "content-range" && value.starts_with(wanted)) return resumeFrom();
+            if (ToLower(name) == "content-range" && value.starts_with(wanted)) return Continuation::Kept;
         }
-        throw Error("the server sent another range than was asked for");
+        return Continuation::Elsewhere;
     }
 
     void TakeBody(std::string_view bytes) {
@@ -250,6 +258,11 @@ private:
         const auto size = static_cast<int64_t>(bytes.size());
         if (options_.file) {
             if (!file_) return;
+            if (fileSize + size > options_.file->limit) {
+                file_.emplace(options_.file->path, 0, options_.file->hash, stop_);
+                fileSize = 0;
+                throw Error("the answer is longer than the {} bytes that were expected", options_.file->limit);
+            }
             torn_ = true;
             file_->Append(AsBytes(bytes));
             torn_ = false;
@@ -308,6 +321,8 @@ int HttpRequest::responseCode() const { return exchange_->code; }
 bool HttpRequest::isNetworkError() const { return isDone() && exchange_->networkError; }
 
 int64_t HttpRequest::fileSize() const { return exchange_->fileSize; }
+
+bool HttpRequest::rangeIgnored() const { return exchange_->rangeIgnored; }
 
 double HttpRequest::progress() const {
     constexpr double kGuessedRest = 1 << 20;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,12 +21,14 @@ using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 struct HttpFile {
     std::string path;
     /// So many bytes of the file are kept, and the rest is asked for as a range. With 0 it is truncated.
+    /// An answer that does not go on from them drops them: the whole file takes their place, and a
+    /// range that begins elsewhere leaves the file empty and ends the exchange with a network error.
     int64_t resumeFrom = 0;
-    /// A server may answer a range with the whole file. It then replaces the kept bytes; with this
-    /// off it is put behind them.
-    bool restartOnWholeAnswer = true;
     /// Computed while writing; see `HttpRequest::digest`.
     std::optional<HashKind> hash;
+    /// A body that would take the file beyond this is no part of it: the exchange ends with a network
+    /// error, and leaves the file empty.
+    int64_t limit = std::numeric_limits<int64_t>::max();
 };
 
 struct HttpOptions {
@@ -66,6 +69,9 @@ public:
 
     /// The length that the file has reached, the kept bytes included.
     int64_t fileSize() const;
+    /// The answer does not go on from the kept bytes, which are gone (see `HttpFile::resumeFrom`). Once
+    /// this is true, `fileSize` no longer counts them.
+    bool rangeIgnored() const;
     /// From 0 to 1. It rises with every byte, also when the server has not told the length.
     double progress() const;
 

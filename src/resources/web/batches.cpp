@@ -23,20 +23,22 @@ public:
     /// False when it has stalled.
     RoutineOf<bool> Run(Callback<void(float)> progressChange, int timeout) {
         const int64_t total = SumOf(downItems, &DownItem::size);
-        int64_t highest = 0;
+        // The bar never goes back, and the watchdog also counts what a server has made it fetch again.
+        int64_t shown = 0, highest = 0;
         double lastProgress = Time::RealNow();
         while (true) {
             FillSlots();
             if (entries_.empty()) co_return true;
 
             for (const Entry& entry : entries_) entry.item->Poll();
-            if (const int64_t have = SumOf(downItems, &DownItem::haveDownSize); have > highest) {
-                highest = have;
+            if (const int64_t headway = SumOf(downItems, &DownItem::headway); headway > highest) {
+                highest = headway;
                 lastProgress = Time::RealNow();
             } else if ((Time::RealNow() - lastProgress) * 1000 > timeout) {
                 co_return false;
             }
-            if (progressChange) progressChange(ShareOf(highest, total));
+            shown = std::max(shown, SumOf(downItems, &DownItem::haveDownSize));
+            if (progressChange) progressChange(ShareOf(shown, total));
             TendEntries();
             co_await RealDelay(kPollInterval);
         }

@@ -11,22 +11,24 @@ namespace Web {
 
 DownFile::DownFile(std::string savePath, int size, std::string_view checkMd5orSha256, bool renewal)
     : savePath(std::move(savePath)), checkMd5(ToLower(checkMd5orSha256)), renewal(renewal), size(size) {
-    Guarded([this] { Init(); });
+    Guarded([this] { Init(false); });
 }
 
-void DownFile::Init() {
+void DownFile::Init(bool createFs) {
     Ok = false;
     haveDownSize = downStartIndex = 0;
     if (IsComplete()) {
+        // A file that still has its marker was never said to be done, so it may not have reached the disk.
+        if (Files::Exists(configPath())) Files::Sync(savePath);
         ClearConfig();
         Ok = true;
         haveDownSize = size;
         return;
     }
 
-    Util::CreateDirectory(folder());
+    if (createFs) Util::CreateDirectory(folder());
     if (renewal) {
-        PrepareResume();
+        PrepareResume(createFs);
     } else if (Files::Exists(configPath())) {
         Files::Delete(savePath);
         ClearConfig();
@@ -40,7 +42,7 @@ bool DownFile::IsComplete() const {
     return checkMd5 == (hashKind() == HashKind::Sha256 ? Util::sha256File(savePath) : Util::md5file(savePath));
 }
 
-void DownFile::PrepareResume() {
+void DownFile::PrepareResume(bool createFs) {
     const std::string marker = std::to_string(size);
     const bool marked = Files::ReadIfExists(configPath()) == marker;
     if (const std::optional<int64_t> length = LengthOnDisk(); marked && length && *length < size) {
@@ -49,7 +51,11 @@ void DownFile::PrepareResume() {
     }
     // In this order, so that the new marker never vouches for the old file.
     Files::Delete(savePath);
-    if (!marked) Files::Write(configPath(), marker);
+    if (!createFs) {
+        ClearConfig();
+    } else if (!marked) {
+        Files::Write(configPath(), marker);
+    }
 }
 
 void DownFile::ClearConfig() const {

@@ -10,14 +10,17 @@ namespace Web {
 
 /// What is on disk of one download. It holds nothing of the main thread's, so any thread may make one.
 ///
-/// While a file is incomplete, a size marker beside it names the size that it is heading for. Only a
-/// partial file with the right marker is resumed.
+/// While a file is being fetched, a size marker beside it names the size that it is heading for. Only a
+/// partial file with the right marker is resumed, and a marker is made only for a transfer: looking at a
+/// file writes nothing.
 struct DownFile {
     /// Examines the file. When the disk refuses, that is logged and the whole file counts as missing.
     DownFile(std::string savePath, int size, std::string_view checkMd5orSha256, bool renewal);
 
-    /// Finds the file complete, or resumable, or clears the way for a fresh start. Throws when the disk refuses.
-    void Init();
+    /// Finds the file complete, or resumable, or to be fetched afresh, and clears away what no transfer can use.
+    /// With `createFs` it makes way for a transfer: the folder, and the marker when resuming is allowed.
+    /// Throws when the disk refuses.
+    void Init(bool createFs);
     void ClearConfig() const;
 
     /// The size marker.
@@ -41,7 +44,7 @@ struct DownFile {
 
 private:
     bool IsComplete() const;
-    void PrepareResume();
+    void PrepareResume(bool createFs);
 };
 
 }  // namespace Web

@@ -25,7 +25,8 @@ Routine DownItem::Start() {
     Clear();
     stop = false;
     try {
-        if (!Ok) Init();
+        if (!Ok) Init(true);
+        if (!Ok && !resumes_) haveDownSize = downStartIndex = 0;
         if (!Ok) co_await Transfer();
     } catch (const std::exception& error) {
         LogException(error);
@@ -44,7 +45,13 @@ void DownItem::Clear() {
 }
 
 void DownItem::Poll() {
-    if (www) haveDownSize = ToInt(static_cast<double>(www->fileSize()));
+    if (!www) return;
+    // The flag before the size, which the request sets first, so that lost bytes are never counted twice.
+    if (resumes_ && www->rangeIgnored()) {
+        resumes_ = false;
+        lost_ += std::exchange(downStartIndex, 0);
+    }
+    haveDownSize = ToInt(static_cast<double>(std::min<int64_t>(www->fileSize(), size)));
 }
 
 Routine DownItem::Transfer() {
@@ -58,29 +65,34 @@ Routine DownItem::Transfer() {
     if (request->responseCode() >= kUnauthorized) Log::Error("{}该资源下载错误", url);
     if (request->isNetworkError()) Log::Warning("{}: {}", url, request->error());
     if (!Verify(*request)) co_return;
-    if (!checkMd5.empty()) {
-        if (isArchive()) co_await Unpack();
-        ClearConfig();
-    }
+    if (isArchive() && !checkMd5.empty()) co_await Unpack();
+    // Before the marker goes, since a file without one counts as done.
+    co_await WaitFor(Job::Start([path = savePath] { Files::Sync(path); }));
+    ClearConfig();
     Ok = true;
 }
 
 Ref<HttpRequest> DownItem::Send() {
     const bool asItIs = std::exchange(first, false) || Contains(url, "?");
-    // With a check value, a whole file that answers a range is found out by its digest.
-    HttpFile file{.path = savePath, .resumeFrom = downStartIndex, .restartOnWholeAnswer = checkMd5.empty()};
+    HttpFile file{.path = savePath, .resumeFrom = downStartIndex, .limit = size};
     if (!checkMd5.empty()) file.hash = hashKind();
     return HttpRequest::Send({.url = asItIs ? url : Uncached(url), .file = std::move(file)});
 }
 
 bool DownItem::Verify(const HttpRequest& request) {
+    const std::optional<int64_t> length = LengthOnDisk();
     // The digest is of what this request wrote, which is not the file if another has written to it too.
-    if (request.succeeded() && LengthOnDisk() != request.fileSize()) return false;
-    if (checkMd5.empty() ? request.succeeded() : request.digest() == checkMd5) return true;
+    if (request.succeeded() && length != request.fileSize()) return false;
+    const bool whole = length == size;
+    if (whole && (checkMd5.empty() ? request.succeeded() : request.digest() == checkMd5)) return true;
 
     if (request.succeeded()) {
-        const char* verdict = hashKind() == HashKind::Sha256 ? "sha256不对:" : ":md5不对：";
-        Log::Info("{}{}{} nowmd5:{}", url, verdict, checkMd5, request.digest());
+        if (!whole) {
+            Log::Info("{}: {} bytes where {} were listed", url, length.value_or(0), size);
+        } else {
+            const char* verdict = hashKind() == HashKind::Sha256 ? "sha256不对:" : ":md5不对：";
+            Log::Info("{}{}{} nowmd5:{}", url, verdict, checkMd5, request.digest());
+        }
         IsChange = true;
     }
     if (IsChange || request.responseCode() == kRangeNotSatisfiable) Files::Delete(savePath);

@@ -21,15 +21,19 @@ public:
     DownItem(std::string url, std::string savePath, int size, std::string_view checkMd5orSha256);
 
     /// One attempt, whose outcome is `Ok`. It never throws, and one that fails takes a second longer.
-    /// A verified ".zip" is unpacked beside itself.
+    /// A file is `Ok` once it has its size and check value and has reached stable storage; a verified ".zip"
+    /// is unpacked beside itself first. A transfer that passes `size` fails at once.
     Routine Start();
     /// Ends the running attempt without a verdict. The file is closed when this returns.
     void Clear();
     /// Brings `haveDownSize` up to date with the running transfer.
     void Poll();
+    /// What a batch counts as fetched: `haveDownSize`, and what it has had to fetch again because a server
+    /// would not resume it. That grows with every byte that arrives, and only once for each item's lost bytes.
+    int64_t headway() const { return haveDownSize + int64_t{lost_}; }
 
     std::string url;
-    /// The last attempt brought a whole file, but another than the check value names.
+    /// The last attempt brought a whole file, but another than the size and check value name.
     bool IsChange = false;
 
 private:
@@ -42,6 +46,9 @@ private:
     bool stop = false;
     Ref<HttpRequest> www;
     bool first = true;
+    /// Cleared once a server has not resumed this file, so that later attempts fetch it whole.
+    bool resumes_ = true;
+    int lost_ = 0;
 };
 
 using DownList = std::vector<Ref<DownItem>>;
