@@ -200,10 +200,14 @@ TEST_F(DownloadTest, ALastingFaultEndsTheBatchAsFailed) {
         server.Misbehave("/file", {fault});
         const Ref<DownItem> item = Item(checked ? Util::md5(content) : "");
         const double start = Time::RealNow();
+        log = {};
         EXPECT_FALSE(Await(Web::Manager::Down(item, nullptr, 2, 3000)));
         EXPECT_GT(Time::RealNow() - start, 3.5);
         EXPECT_FALSE(item->Ok);
-        EXPECT_EQ(item->IsChange, fault == WrongBody || fault == Short);
+        // The batch may end while an attempt is under way, which has not yet judged its file, so what each
+        // finished attempt found is read from the log.
+        EXPECT_EQ(Logged(":md5不对："), fault == WrongBody);
+        EXPECT_EQ(Logged("999 bytes where 1000 were listed"), fault == Short);
     }
     server.Misbehave("/file", {None});
     Files::Write(writable / "wall", "");
