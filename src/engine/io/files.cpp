@@ -75,6 +75,13 @@ void Files::Replace(const std::string& path, std::string_view content) {
     if (rename(draft.c_str(), path.c_str()) != 0) Fail("replace", path);
 }
 
+void Files::SyncFolder(const std::string& path) {
+    const int folder = open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) Fail("sync the folder", path);
+    const ScopeExit closer([&] { close(folder); });
+    if (fsync(folder) != 0) Fail("sync the folder", path);
+}
+
 void Files::Delete(const std::string& path) {
     if (unlink(path.c_str()) != 0 && errno != ENOENT && errno != ENOTDIR) Fail("delete", path);
 }

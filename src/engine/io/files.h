@@ -22,6 +22,9 @@ void Append(const std::string& path, std::string_view content);
 /// Whenever the process or the machine stops, the file holds all of the old content or all of the new.
 void Replace(const std::string& path, std::string_view content);
 
+/// Puts the folder's own entries on the disk, so that a file just made or renamed in it survives a power cut.
+void SyncFolder(const std::string& path);
+
 /// A file that is not there is no error.
 void Delete(const std::string& path);
 

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <filesystem>
 
 #include "core/util/file_util.h"
 #include "core/util/util.h"
@@ -59,8 +60,10 @@ Routine DownProgress::CheckAssets(VersionObject version) {
         co_return RefuseList("the server's md5 list is not the one that the version file names");
     }
 
+    // Last, once every bundle that it names is on the disk: the list vouches for them.
     const Action replaceList = [localPath, serverText] {
         Files::Replace(localPath, serverText);
+        Files::SyncFolder(std::filesystem::path(localPath).parent_path());
         Log::Info("写入的MD5文件地址路径：  {}", localPath);
     };
     co_await ParseMD5Text(version, serverText, Md5List::Index(localText), replaceList);
@@ -108,11 +111,19 @@ RoutineOf<Web::DownList> DownProgress::FindChanged(VersionObject version, std::v
     constexpr std::chrono::milliseconds kLongestHold(30);
 
     const bool compare = Service<Util::Variables>().NeedBundleResUpdate && local;
+    // What the list already names is looked at too, by its size alone: a copy that has since been cut short or
+    // deleted is fetched again, unless the package holds the very bundle that the line names.
+    const Md5List::LinesByName packaged = Res::Manager::PackagedMd5Lines();
+    const auto inPlace = [&](const Md5List::Entry& entry) {
+        const auto shipped = packaged.find(entry.name);
+        return Res::Manager::HoldsListedCopy(entry) || (shipped != packaged.end() && shipped->second == entry.line);
+    };
     Web::DownList downlist;
     Wall::time_point since = Wall::now();
     for (int64_t i = 0; const Md5List::Entry& entry : entries) {
         ProgressChange(Web::ShareOf(i++, std::ssize(entries)) + 0.5f);
-        if (!compare || (*local)[entry.name] == entry.line) continue;
+        const bool changed = compare && (*local)[entry.name] != entry.line;
+        if (!changed && inPlace(entry)) continue;
         const auto item = MakeRef<Web::DownItem>(version.BundleUrl(entry.name), Res::Manager::ABPath() + entry.name,
                                                  entry.size, entry.checkValue);
         if (!item->Ok) downlist.push_back(item);

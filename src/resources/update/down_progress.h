@@ -52,6 +52,8 @@ private:
     static constexpr float kStep = 0.01f;
     static constexpr int kRequestTimeout = 10'000;
     static constexpr int kStallTimeout = 6000;
+    /// A version file is a few lines. One of more than this is refused before it is taken into memory.
+    static constexpr int64_t kLongestVersionFile = 4 << 20;
 
     // The view: down_progress.cpp.
     void Awake() override;
@@ -81,6 +83,7 @@ private:
     /// Unguarded: an error of the scripts is nothing that another pass could mend.
     void StartScripts() { StartRoutine(InitLua()); }
     Routine InitLua();
+    void RefuseScriptBundles(const std::exception_ptr& failure);
 
     // The bundles: bundle_update.cpp.
     Routine CheckAssets(VersionObject version);

@@ -24,6 +24,27 @@ void ClearAllAbBundle() {
 
 std::string LocalMd5ListPath() { return ABPath() + "md5/md5"; }
 
+std::vector<Md5List::Entry> LocalMd5List() {
+    const std::optional<std::string> list = Files::ReadIfExists(LocalMd5ListPath());
+    return list && !list->empty() ? Md5List::Parse(*list) : std::vector<Md5List::Entry>();
+}
+
+bool HoldsListedCopy(const Md5List::Entry& entry) {
+    const std::string path = ABPath() + entry.name;
+    std::error_code absent;
+    if (std::filesystem::file_size(path, absent) != static_cast<uintmax_t>(entry.size) || absent) return false;
+    // A download leaves the size that it is heading for beside the file until it has verified the file, and one
+    // without a check value leaves it there.
+    const std::optional<std::string> marker = Files::ReadIfExists(path + "__");
+    return !marker || (entry.checkValue.empty() && *marker == std::to_string(entry.size));
+}
+
+Md5List::LinesByName PackagedMd5Lines() {
+    std::optional<std::string> list;
+    Guarded([&] { list = Files::ReadIfExists(WwwStreamingAssetsPath(true) + "md5/md5"); });
+    return Md5List::Index(list.value_or(""));
+}
+
 std::optional<std::string> SavedMd5ListPath() {
     return AssetBundleSavePath().empty() ? std::nullopt : std::optional(md5path() + "md5");
 }

@@ -12,6 +12,8 @@ namespace {
 
 constexpr size_t kLeastFields = 4;
 constexpr std::string_view kScriptMark = ":lua:";
+/// Where the list itself lies, in the update folder and in the save folder.
+constexpr std::string_view kListFolder = "md5";
 
 bool HoldsCode(std::string_view line, std::string_view name) {
     return Contains(line, kScriptMark) || std::ranges::count(kDefaultScriptBundles, name) > 0 ||
@@ -25,6 +27,17 @@ Entry ReadEntry(std::string_view line, const std::vector<std::string_view>& fiel
     if (size < 0 || size > INT32_MAX) throw Error("the size of {} is no decimal number of 32 bits", name);
     if (HoldsCode(line, name) && fields[1].empty()) throw Error("the script bundle {} has no check value", name);
     return {std::string(name), std::string(fields[1]), static_cast<int>(size), std::string(line)};
+}
+
+/// One bundle's file cannot be the folder of another's.
+void RequireNoFolderNamed(const std::map<std::string_view, size_t>& names) {
+    for (const auto& [name, place] : names) {
+        for (size_t slash = name.find('/'); slash != name.npos; slash = name.find('/', slash + 1)) {
+            if (names.contains(name.substr(0, slash))) {
+                throw Error("the bundle name \"{}\" names a folder", name.substr(0, slash));
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -41,6 +54,7 @@ std::vector<Entry> Parse(std::string_view text) {
         const auto [place, isNew] = places.emplace(fields[0], entries.size());
         (isNew ? entries.emplace_back() : entries[place->second]) = std::move(entry);
     }
+    RequireNoFolderNamed(places);
     return entries;
 }
 
@@ -69,6 +83,11 @@ void RequireSafeName(std::string_view name) {
     const std::vector<std::string_view> steps = Split(path, '/');
     if (steps.front().empty() || std::ranges::count(steps, "..") > 0 || path.find('\0') != path.npos) {
         throw Error("the bundle name \"{}\" leads out of its folder", name);
+    }
+    // A bundle is a file, and the list's own folder is no place for one.
+    const auto isNoFile = [](std::string_view step) { return step.empty() || step == "."; };
+    if (std::ranges::any_of(steps, isNoFile) || steps.front() == kListFolder) {
+        throw Error("the bundle name \"{}\" names a folder", name);
     }
 }
 
