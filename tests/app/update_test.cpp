@@ -222,10 +222,66 @@ TEST_F(UpdateTest, ADevelopmentBuildWithALocalServerTriesOnce) {
     EXPECT_TRUE(Logged("开始连接本地配置:http://desk/vortmark/test/android/config"));
 }
 
-TEST_F(UpdateTest, TheScriptsOwnKeysMayHoldAnything) {
+TEST_F(UpdateTest, OnlyAKeyThatTheUpdateReadsMustHaveItsType) {
     Publish();
-    EditVersionFile({{"port", 8080}, {"notice", Json::Array{"one", "two"}}});
+    // While the versions agree, nothing reads the offers.
+    EditVersionFile({{"port", 8080},
+                     {"notice", 5},
+                     {"ip", Json::Array{"one", "two"}},
+                     {"shopUrl", 1},
+                     {"shopUrlMes", 2},
+                     {"apkUrl", 3},
+                     {"apkMd5", false},
+                     {"apkSize", "big"}});
     EXPECT_EQ(Launch(), "published");
+
+    const auto refused = [&](const Json::Members& changes) {
+        EditVersionFile(changes);
+        return Launch() == kTexts.tipmes1 && Events().back() == "checkVersionFail" && TakeErrors().size() == 2;
+    };
+    EXPECT_TRUE(refused({{"version", "9"}}));
+    EXPECT_TRUE(refused({{"shopUrl", "https://shop.invalid"}}));
+    EditVersionFile({{"shopUrlMes", "Come along"}});
+    EXPECT_EQ(Launch(), "Come along");
+    EXPECT_TRUE(refused({{"shopUrl", ""}, {"apkUrl", server.url("/game.apk")}}));
+    EXPECT_TRUE(refused({{"apkMd5", ""}}));
+    EditVersionFile({{"apkSize", 2048}});
+    EXPECT_EQ(Launch(), std::string(kTexts.androidUpdate) + "2.0KB");
+    EXPECT_TRUE(refused({{"version", Files::Read(packaged / "version.json").size()}, {"apkUrl", ""}}));
+    EXPECT_TRUE(refused({{"version", ""}, {"assetUrl", 1}}));
+}
+
+TEST_F(UpdateTest, AVersionFileFromTheWebMayNameOnlyAddressesOnTheWeb) {
+    Publish();
+    const std::string onThisDevice = FileUrl(server.root.path() + "/android");
+    EditVersionFile({{"assetUrl", onThisDevice}});
+    EXPECT_EQ(Launch(), kTexts.tipmes1);
+    EXPECT_THAT(Events(), Contains("checkVersionURLParseError"));
+    EditVersionFile({{"assetUrl", server.url("/android")}, {"version", "9"}, {"apkUrl", FileUrl("/etc/hostname")}});
+    EXPECT_EQ(Launch(), kTexts.tipmes1);
+    EXPECT_THAT(TakeErrors(), testing::Each(HasSubstr("version解析失败:")));
+    EXPECT_FALSE(std::filesystem::exists(writable / "android"));
+
+    // The packaged one may name the package's own files.
+    PackEdition("shipped", packaged.path(), FileUrl(packaged.path() + "/android"));
+    config.settings.Set("versionUrl", "");
+    EXPECT_EQ(Launch(), "shipped");
+}
+
+TEST_F(UpdateTest, AVersionFileOfMoreThanAFewMegabytesIsRefusedAndOneThatIsNoJsonIsLoggedInPart) {
+    Publish();
+    EditVersionFile({{"notice", std::string(5 << 20, 'n')}});
+    EXPECT_EQ(Launch(), kTexts.tipmes1);
+    EXPECT_THAT(Events(), Contains("checkVersionURLError"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("longer than"), HasSubstr("longer than")));
+
+    Files::Write(server.root / "version.json", "[" + std::string(1 << 20, '{'));
+    EXPECT_EQ(Launch(), kTexts.tipmes1);
+    const std::vector<std::string> errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_THAT(errors[0], testing::StartsWith("version解析失败:[{{{"));
+    EXPECT_THAT(errors[0], testing::EndsWith("… (1048577 bytes in all)"));
+    EXPECT_LT(errors[0].size(), 400u);
 }
 
 TEST_F(UpdateTest, APatchThatAnUpdateWithdrawsNoLongerRuns) {
@@ -251,8 +307,10 @@ TEST_F(UpdateTest, AListThatCannotBeTrustedIsRefused) {
         EXPECT_EQ(ListIn(writable), ListIn(packaged));
         EXPECT_EQ(TakeErrors().size(), 1u);
     };
-    for (const char* line : {"../a:0:1:", "a/../../b:0:1:", "/tmp/a:0:1:", "..\\a:0:1:", "a:0:big:", "a:0:-1:",
-                             "a:0:2147483648:", "more64::1:lua:", "platform/lua64::1:", "patches_main.tex::1:"}) {
+    for (const char* line :
+         {"../a:0:1:", "a/../../b:0:1:", "/tmp/a:0:1:", "..\\a:0:1:", "a:0:big:", "a:0:-1:", "a:0:2147483648:",
+          "more64::1:lua:", "platform/lua64::1:", "patches_main.tex::1:", ".:0:1:", "sub/:0:1:", "a/./b:0:1:",
+          "a//b:0:1:", "md5:0:1:", "md5/md5:0:1:", "platform:0:1:"}) {
         SCOPED_TRACE(line);
         PublishList(sound + line);
         expectRefusal();
@@ -270,6 +328,53 @@ TEST_F(UpdateTest, AListThatCannotBeTrustedIsRefused) {
     std::ranges::transform(digest, digest.begin(), ::toupper);
     EditVersionFile({{"assetMd5", digest}});
     EXPECT_EQ(Press(), "published");
+}
+
+TEST_F(UpdateTest, TheFilesOfAnUnfinishedUpdateWaitForAListThatNamesThem) {
+    Publish();
+    server.Misbehave("/android/new.tex", {NotFound});
+    EXPECT_EQ(Launch(), kTexts.tipmes4);
+    const std::string scripts = "android/platform/gamelua64";
+    EXPECT_EQ(Files::Read(writable / scripts), Files::Read(server.root / scripts));
+    EXPECT_EQ(ListIn(writable), ListIn(packaged));
+    TakeErrors();
+
+    // The server goes back to the installed edition: its scripts run, though the newer ones are on the device.
+    Files::Delete(game / "assets/new.txt");
+    PackEdition("shipped", server.root.path(), server.url("/android"));
+    EXPECT_EQ(Press(), "shipped");
+    EXPECT_EQ(Launch(), "shipped");
+
+    // Forward again, the newer scripts are found complete.
+    server.Misbehave("/android/new.tex", {None});
+    Publish();
+    EXPECT_EQ(Launch(), "published");
+    ExpectTheServersFiles();
+    EXPECT_EQ(server.TakeRequests("/" + scripts).size(), 1u);
+}
+
+TEST_F(UpdateTest, AFileDamagedAfterTheUpdateIsFetchedAgain) {
+    Publish();
+    EXPECT_EQ(Launch(), "published");
+    server.TakeRequests("/android/md5/md5");
+    server.TakeRequests("/android/new.tex");
+
+    Files::Write(writable / "android/new.tex", "cut short");
+    EXPECT_EQ(Launch(), "published");
+    Files::Delete(writable / "android/new.tex");
+    EXPECT_EQ(Launch(), "published");
+    EXPECT_EQ(server.TakeRequests("/android/new.tex").size(), 2u);
+    EXPECT_THAT(server.TakeRequests("/android/md5/md5"), IsEmpty());
+    EXPECT_THAT(server.TakeRequests("/android/kept.tex"), IsEmpty());
+    ExpectTheServersFiles();
+
+    // Spoilt at its own size, the scripts can only be found out when they are opened.
+    const std::string scripts = writable / "android/platform/gamelua64";
+    Files::Write(scripts, std::string(Files::Read(scripts).size(), 'x'));
+    EXPECT_EQ(Launch(), kTexts.tipmes5);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("cannot open the bundle")));
+    EXPECT_EQ(Press(), "published");
+    ExpectTheServersFiles();
 }
 
 TEST_F(UpdateTest, ALargeDownloadAsksOnceAndAFailedOneKeepsTheOldList) {
