@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <random>
+#include <set>
 
 #include "core/app_const.h"
 #include "core/event_center.h"
@@ -120,6 +121,30 @@ protected:
     }
 
     std::string ListIn(const TempFolder& folder) const { return Util::GetFileContent(folder / "android/md5/md5"); }
+
+    static std::set<std::string> LinesOf(const std::string& list) {
+        const std::vector<std::string_view> lines = Md5List::Lines(list);
+        return {lines.begin(), lines.end()};
+    }
+
+    /// What a batch that has not ended leaves of the installed list: the lines that the server's list keeps.
+    std::set<std::string> Kept() const {
+        std::set<std::string> kept;
+        std::ranges::set_intersection(LinesOf(ListIn(packaged)), LinesOf(ListIn(server.root)),
+                                      std::inserter(kept, kept.end()));
+        return kept;
+    }
+
+    /// No file in the update folder passes for another than the one that its line names.
+    void ExpectNoFileInDisguise() const {
+        for (const std::string_view line : Md5List::Lines(ListIn(writable))) {
+            const std::vector<std::string_view> fields = Split(line, ':');
+            const std::string file = writable / "android/" + std::string(fields[0]);
+            const std::optional<std::string> bytes = Files::ReadIfExists(file);
+            if (!bytes || std::to_string(bytes->size()) != fields[2] || Files::Exists(file + "__")) continue;
+            EXPECT_EQ(Util::sha256(*bytes), fields[1]) << line;
+        }
+    }
 
     void ExpectTheServersFiles() const {
         const std::vector<std::string> names = Files::List(writable / "android");
@@ -331,26 +356,29 @@ TEST_F(UpdateTest, AListThatCannotBeTrustedIsRefused) {
 }
 
 TEST_F(UpdateTest, TheFilesOfAnUnfinishedUpdateWaitForAListThatNamesThem) {
-    Publish();
+    // Scripts of the installed ones' size, so that only the list can tell them apart.
+    Files::Write(game / "assets/new.txt", Noise(1000));
+    PackEdition("shopped", server.root.path(), server.url("/android"));
+    config.settings.Set("versionUrl", server.url("/version.json"));
+    const std::string scripts = "android/platform/gamelua64";
+    ASSERT_EQ(Files::Read(server.root / scripts).size(), Files::Read(packaged / scripts).size());
     server.Misbehave("/android/new.tex", {NotFound});
     EXPECT_EQ(Launch(), kTexts.tipmes4);
-    const std::string scripts = "android/platform/gamelua64";
     EXPECT_EQ(Files::Read(writable / scripts), Files::Read(server.root / scripts));
-    EXPECT_EQ(ListIn(writable), ListIn(packaged));
+    EXPECT_EQ(LinesOf(ListIn(writable)), Kept());
     TakeErrors();
 
-    // The server goes back to the installed edition: its scripts run, though the newer ones are on the device.
+    // The server goes back to the installed edition, whose scripts run, not the newer ones on the device.
     Files::Delete(game / "assets/new.txt");
     PackEdition("shipped", server.root.path(), server.url("/android"));
     EXPECT_EQ(Press(), "shipped");
     EXPECT_EQ(Launch(), "shipped");
+    EXPECT_EQ(ListIn(writable), ListIn(packaged));
 
-    // Forward again, the newer scripts are found complete.
     server.Misbehave("/android/new.tex", {None});
     Publish();
     EXPECT_EQ(Launch(), "published");
     ExpectTheServersFiles();
-    EXPECT_EQ(server.TakeRequests("/" + scripts).size(), 1u);
 }
 
 TEST_F(UpdateTest, AFileDamagedAfterTheUpdateIsFetchedAgain) {
@@ -377,14 +405,14 @@ TEST_F(UpdateTest, AFileDamagedAfterTheUpdateIsFetchedAgain) {
     ExpectTheServersFiles();
 }
 
-TEST_F(UpdateTest, ALargeDownloadAsksOnceAndAFailedOneKeepsTheOldList) {
+TEST_F(UpdateTest, ALargeDownloadAsksOnceAndAFailedOneKeepsWhatItDidNotChange) {
     Publish(5'300'000);
     server.Misbehave("/android/new.tex", {NotFound});
     EXPECT_EQ(Launch(), std::string(kTexts.downMes) + "5.1MB。");
     EXPECT_EQ(Press("bgBtn"), std::string(kTexts.downMes) + "5.1MB。");
     EXPECT_EQ(Press(), kTexts.tipmes4);
     EXPECT_EQ(Events().back(), "DownAssetsFailed");
-    EXPECT_EQ(ListIn(writable), ListIn(packaged));
+    EXPECT_EQ(LinesOf(ListIn(writable)), Kept());
 
     server.Misbehave("/android/new.tex", {Cut, None});
     EXPECT_EQ(Press(), "published");
@@ -453,8 +481,8 @@ TEST_F(UpdateTest, KilledAgainAndAgainTheGameEndsWithTheServersFiles) {
                           "--packaged", packaged.path(), "--writable", writable.path(), "--set",
                           "versionUrl=" + nginx.url("/version.json")});
         EXPECT_THAT(run.output, Not(HasSubstr("\nshipped\n")));
-        const std::string list = ListIn(writable);
-        if (!list.empty() && list != ListIn(packaged)) ExpectTheServersFiles();
+        if (ListIn(writable) == ListIn(server.root)) ExpectTheServersFiles();
+        ExpectNoFileInDisguise();
     }
     EXPECT_THAT(run.output, HasSubstr("\npublished\n"));
     ExpectTheServersFiles();

@@ -1,5 +1,4 @@
 #include <chrono>
-#include <filesystem>
 
 #include "core/util/file_util.h"
 #include "core/util/util.h"
@@ -25,6 +24,22 @@ constexpr int64_t kLargeDownload = 5'000'000;
 std::string ReadList(const std::string& path) {
     std::string text;
     Guarded([&] { text = Files::Read(path); });
+    return text;
+}
+
+/// The local list without the lines that the server's list changes, or none when it changes none. In place while
+/// a batch brings the new bundles, it keeps a file of the new edition from passing for the old one, which it may
+/// resemble down to its size; the batch's last step puts the server's list in its place.
+std::optional<std::string> WithoutChangedLines(const Md5List::LinesByName& local,
+                                               const std::vector<Md5List::Entry>& entries) {
+    Md5List::LinesByName kept = local;
+    for (const Md5List::Entry& entry : entries) {
+        const auto line = kept.find(entry.name);
+        if (line != kept.end() && line->second != entry.line) kept.erase(line);
+    }
+    if (kept.size() == local.size()) return std::nullopt;
+    std::string text;
+    for (const auto& [name, line] : kept) text += line + "\n";
     return text;
 }
 
@@ -62,8 +77,7 @@ Routine DownProgress::CheckAssets(VersionObject version) {
 
     // Last, once every bundle that it names is on the disk: the list vouches for them.
     const Action replaceList = [localPath, serverText] {
-        Files::Replace(localPath, serverText);
-        Files::SyncFolder(std::filesystem::path(localPath).parent_path());
+        Res::Manager::ReplaceLocalMd5List(serverText);
         Log::Info("写入的MD5文件地址路径：  {}", localPath);
     };
     co_await ParseMD5Text(version, serverText, Md5List::Index(localText), replaceList);
@@ -83,6 +97,8 @@ Routine DownProgress::ParseMD5Text(VersionObject version, std::string md5text,
     } catch (const Error& error) {
         co_return RefuseList(error.what());
     }
+    std::optional<std::string> withdrawn;
+    if (localMd5InfoDict) withdrawn = WithoutChangedLines(*localMd5InfoDict, entries);
     Send("checkMd5Success");
     SetBar(0);
     TextChange(std::string(checkMesing));
@@ -97,7 +113,7 @@ Routine DownProgress::ParseMD5Text(VersionObject version, std::string md5text,
         co_return StartScripts();
     }
 
-    const Action download(this, [=, this] { Run(DownAsset(downlist, downCompleteCallBack)); });
+    const Action download(this, [=, this] { Run(ChangeBundles(withdrawn, downlist, downCompleteCallBack)); });
     if (missing > kLargeDownload) progressVal = 0;
     if (missing <= kLargeDownload || downprogress != 0) co_return download();
     Send("ShowDownAssetsMB", {{"requiresize", std::to_string(missing)}, {"Count", std::to_string(downlist.size())}});
@@ -132,6 +148,12 @@ RoutineOf<Web::DownList> DownProgress::FindChanged(VersionObject version, std::v
         since = Wall::now();
     }
     co_return downlist;
+}
+
+Routine DownProgress::ChangeBundles(std::optional<std::string> withdrawn, Web::DownList downlist,
+                                    Action completeCallBack) {
+    if (withdrawn) Res::Manager::ReplaceLocalMd5List(*withdrawn);
+    co_await DownAsset(std::move(downlist), std::move(completeCallBack));
 }
 
 Routine DownProgress::DownAsset(Web::DownList downlist, Action completeCallBack) {

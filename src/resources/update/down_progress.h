@@ -92,6 +92,8 @@ private:
     RoutineOf<Web::DownList> FindChanged(VersionObject version, std::vector<Md5List::Entry> entries,
                                          std::optional<Md5List::LinesByName> local);
     void RefuseList(std::string_view reason);
+    /// Takes the lines of the bundles that it changes out of the local list, and then fetches them.
+    Routine ChangeBundles(std::optional<std::string> withdrawn, Web::DownList downlist, Action completeCallBack);
     Routine DownAsset(Web::DownList downlist, Action completeCallBack);
     void FailBatch(const Web::DownList& downlist);
 

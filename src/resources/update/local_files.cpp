@@ -24,6 +24,11 @@ void ClearAllAbBundle() {
 
 std::string LocalMd5ListPath() { return ABPath() + "md5/md5"; }
 
+void ReplaceLocalMd5List(std::string_view text) {
+    Files::Replace(LocalMd5ListPath(), text);
+    Files::SyncFolder(std::filesystem::path(LocalMd5ListPath()).parent_path());
+}
+
 std::vector<Md5List::Entry> LocalMd5List() {
     const std::optional<std::string> list = Files::ReadIfExists(LocalMd5ListPath());
     return list && !list->empty() ? Md5List::Parse(*list) : std::vector<Md5List::Entry>();
@@ -60,7 +65,7 @@ Routine CopyMD5() {
     if (!Util::DownOk(request)) Log::Error(Web::ErrorText(*request));
     const std::string_view list = Util::DownOk(request) ? request->text() : "";
     Log::Info("复制MD5文件的大小： {}", list.size());
-    Files::Replace(target, list);
+    ReplaceLocalMd5List(list);
 }
 
 }  // namespace Res::Manager

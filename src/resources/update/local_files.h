@@ -18,6 +18,9 @@ void ClearAllAbBundle();
 
 /// The update folder's md5 list.
 std::string LocalMd5ListPath();
+/// Whenever the process or the machine stops, the list is the old one or the new one, and the new one is on the disk
+/// once this returns.
+void ReplaceLocalMd5List(std::string_view text);
 /// The bundles that it names for this process, or none while it is missing or empty. Throws for a list that
 /// cannot be trusted.
 std::vector<Md5List::Entry> LocalMd5List();
