@@ -137,7 +137,8 @@ protected:
 
     /// No file in the update folder passes for another than the one that its line names.
     void ExpectNoFileInDisguise() const {
-        for (const std::string_view line : Md5List::Lines(ListIn(writable))) {
+        const std::string list = ListIn(writable);
+        for (const std::string_view line : Md5List::Lines(list)) {
             const std::vector<std::string_view> fields = Split(line, ':');
             const std::string file = writable / "android/" + std::string(fields[0]);
             const std::optional<std::string> bytes = Files::ReadIfExists(file);
