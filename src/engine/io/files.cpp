@@ -1,6 +1,7 @@
 #include "engine/io/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,6 +36,12 @@ void Store(const std::string& path, std::string_view content, int flags, bool sy
 bool Files::Exists(const std::string& path) {
     std::error_code absent;
     return std::filesystem::is_regular_file(path, absent);
+}
+
+std::optional<int64_t> Files::SizeOf(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    return status.st_size;
 }
 
 std::string Files::Read(const std::string& path) {

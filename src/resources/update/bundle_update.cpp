@@ -38,8 +38,11 @@ std::optional<std::string> WithoutChangedLines(const Md5List::LinesByName& local
         if (line != kept.end() && line->second != entry.line) kept.erase(line);
     }
     if (kept.size() == local.size()) return std::nullopt;
+    std::vector<std::string_view> lines;
+    for (const auto& [name, line] : kept) lines.push_back(line);
+    std::ranges::sort(lines);
     std::string text;
-    for (const auto& [name, line] : kept) text += line + "\n";
+    for (const std::string_view line : lines) text.append(line).append("\n");
     return text;
 }
 
@@ -132,7 +135,7 @@ RoutineOf<Web::DownList> DownProgress::FindChanged(VersionObject version, std::v
     const Md5List::LinesByName packaged = Res::Manager::PackagedMd5Lines();
     const auto inPlace = [&](const Md5List::Entry& entry) {
         const auto shipped = packaged.find(entry.name);
-        return Res::Manager::HoldsListedCopy(entry) || (shipped != packaged.end() && shipped->second == entry.line);
+        return (shipped != packaged.end() && shipped->second == entry.line) || Res::Manager::HoldsListedCopy(entry);
     };
     Web::DownList downlist;
     Wall::time_point since = Wall::now();

@@ -36,8 +36,7 @@ std::vector<Md5List::Entry> LocalMd5List() {
 
 bool HoldsListedCopy(const Md5List::Entry& entry) {
     const std::string path = ABPath() + entry.name;
-    std::error_code absent;
-    if (std::filesystem::file_size(path, absent) != static_cast<uintmax_t>(entry.size) || absent) return false;
+    if (Files::SizeOf(path) != entry.size) return false;
     // A download leaves the size that it is heading for beside the file until it has verified the file, and one
     // without a check value leaves it there.
     const std::optional<std::string> marker = Files::ReadIfExists(path + "__");

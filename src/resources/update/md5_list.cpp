@@ -30,7 +30,7 @@ Entry ReadEntry(std::string_view line, const std::vector<std::string_view>& fiel
 }
 
 /// One bundle's file cannot be the folder of another's.
-void RequireNoFolderNamed(const std::map<std::string_view, size_t>& names) {
+void RequireNoFolderNamed(const std::unordered_map<std::string_view, size_t>& names) {
     for (const auto& [name, place] : names) {
         for (size_t slash = name.find('/'); slash != name.npos; slash = name.find('/', slash + 1)) {
             if (names.contains(name.substr(0, slash))) {
@@ -45,7 +45,7 @@ void RequireNoFolderNamed(const std::map<std::string_view, size_t>& names) {
 std::vector<Entry> Parse(std::string_view text) {
     if (text.empty()) throw Error("the md5 list is empty");
     std::vector<Entry> entries;
-    std::map<std::string_view, size_t> places;
+    std::unordered_map<std::string_view, size_t> places;
     for (const std::string_view line : Lines(text)) {
         const std::vector<std::string_view> fields = Split(line, ':');
         if (fields.size() < kLeastFields) continue;

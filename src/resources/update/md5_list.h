@@ -1,8 +1,8 @@
 #pragma once
 
-#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 /// The md5 list: a line "name:check value:size:" for each bundle, with "lua:" behind it for a script bundle.
@@ -17,7 +17,7 @@ struct Entry {
 };
 
 /// Whole lines by their names.
-using LinesByName = std::map<std::string, std::string, std::less<>>;
+using LinesByName = std::unordered_map<std::string, std::string>;
 
 /// The script bundles of every build, in the order of their registration.
 constexpr std::string_view kDefaultScriptBundles[] = {"platform/lua32", "platform/lua64", "platform/gamelua32",
