@@ -397,13 +397,18 @@ TEST_F(UpdateTest, AFileDamagedAfterTheUpdateIsFetchedAgain) {
     EXPECT_THAT(server.TakeRequests("/android/kept.tex"), IsEmpty());
     ExpectTheServersFiles();
 
-    // Spoilt at its own size, the scripts can only be found out when they are opened.
+    // Spoilt at its own size, the scripts can only be found out when they are opened or read.
     const std::string scripts = writable / "android/platform/gamelua64";
-    Files::Write(scripts, std::string(Files::Read(scripts).size(), 'x'));
-    EXPECT_EQ(Launch(), kTexts.tipmes5);
-    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("cannot open the bundle")));
-    EXPECT_EQ(Press(), "published");
-    ExpectTheServersFiles();
+    const std::string sound = Files::Read(scripts);
+    for (const auto& [spoilt, error] : {std::pair(std::string(sound.size(), 'x'), "cannot open the bundle"),
+                                        {sound.substr(0, sound.size() - 1) + '\xff', "cannot read"}}) {
+        SCOPED_TRACE(error);
+        Files::Write(scripts, spoilt);
+        EXPECT_EQ(Launch(), kTexts.tipmes5);
+        EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr(error)));
+        EXPECT_EQ(Press(), "published");
+        ExpectTheServersFiles();
+    }
 }
 
 TEST_F(UpdateTest, ALargeDownloadAsksOnceAndAFailedOneKeepsWhatItDidNotChange) {
