@@ -1,4 +1,5 @@
 #include "ai/astar/astar_manager.h"
+#include "ai/bt_const.h"
 #include "ai/module.h"
 #include "ai/probe_grid/find_path_mgr.h"
 #include "engine/lua/binding.h"
@@ -8,9 +9,31 @@ namespace {
 
 using Points = ListRef<Ref<AStarPoint>>;
 
+/// A field of the point's cell, read and write.
 template <class T>
-auto CellField(T AStarCell::*field) {
-    return [field](AStarPoint& point) { return point.cell.*field; };
+void CellField(Lua::ClassBinder<AStarPoint>& point, std::string_view name, T AStarCell::*field) {
+    point.Property(
+        name, [field](AStarPoint& self) { return self.cell.*field; },
+        [field](AStarPoint& self, T value) { self.cell.*field = std::move(value); });
+}
+
+/// A new list each time it is read; a cell takes its parents from its own map only.
+void BindParents(Lua::ClassBinder<AStarPoint>& point) {
+    point.Property(
+        "parent",
+        [](AStarPoint& self) {
+            Points parents = MakeList<Ref<AStarPoint>>();
+            for (AStarCell* parent : self.cell.parent) parents->Add(self.grid->PointOf(*parent));
+            return parents;
+        },
+        [](AStarPoint& self, Points parents) {
+            std::vector<AStarCell*> cells;
+            for (const Ref<AStarPoint>& parent : parents ? parents->items : std::vector<Ref<AStarPoint>>{}) {
+                if (!parent || parent->grid != self.grid) throw Error("a parent must be a cell of the same map");
+                cells.push_back(&parent->cell);
+            }
+            self.cell.parent = std::move(cells);
+        });
 }
 
 Ref<AStarPoint> FindMinFPoint(AStarManager&, Points list, AStarData& data) {
@@ -27,17 +50,32 @@ Points GetSurroundingPoint(AStarManager&, int x, int y, AStarGrid& map) {
 }
 
 void BindGrid(Lua::State& lua) {
-    lua.Class<AStarPoint>("AStarPoint")
-        .Function("New", AStarPoint::New)
-        .Getter("X", CellField(&AStarCell::X))
-        .Getter("Y", CellField(&AStarCell::Y))
-        .Getter("F", CellField(&AStarCell::F))
-        .Getter("G", CellField(&AStarCell::G))
-        .Getter("H", CellField(&AStarCell::H))
-        .Getter("V", CellField(&AStarCell::V))
-        .Getter("isObstacle", CellField(&AStarCell::isObstacle));
-    lua.Class<AStarGrid>("AStarGrid");
+    auto point = lua.Class<AStarPoint>("AStarPoint");
+    point.Function("New", AStarPoint::New);
+    CellField(point, "X", &AStarCell::X);
+    CellField(point, "Y", &AStarCell::Y);
+    CellField(point, "F", &AStarCell::F);
+    CellField(point, "H", &AStarCell::H);
+    CellField(point, "G", &AStarCell::G);
+    CellField(point, "HX", &AStarCell::HX);
+    CellField(point, "HY", &AStarCell::HY);
+    CellField(point, "V", &AStarCell::V);
+    CellField(point, "findPathCube", &AStarCell::findPathCube);
+    CellField(point, "isObstacle", &AStarCell::isObstacle);
+    BindParents(point);
+    CellField(point, "isCaculate", &AStarCell::isCaculate);
+    CellField(point, "isPath", &AStarCell::isPath);
+    CellField(point, "isEndPoint", &AStarCell::isEndPoint);
+
+    lua.Class<AStarGrid>("AStarGrid")
+        .Method("Get", [](AStarGrid& map, int column, int row) { return map.PointOf(map.AtIndex(column, row)); })
+        .Getter("width", &AStarGrid::width)
+        .Getter("height", &AStarGrid::height);
     lua.Class<AStarData>("AStarData")
+        .Field("startPointX", &AStarData::startPointX)
+        .Field("startPointY", &AStarData::startPointY)
+        .Field("endPointX", &AStarData::endPointX)
+        .Field("endPointY", &AStarData::endPointY)
         .Getter("aStarMap", &AStarData::aStarMap)
         .Method("GetStartPoint", [](AStarData& data) { return data.aStarMap->PointOf(data.GetStartPoint()); })
         .Method("GetEndPoint", [](AStarData& data) { return data.aStarMap->PointOf(data.GetEndPoint()); });
@@ -120,6 +158,9 @@ void BindFindPathMgr(Lua::State& lua) {
 }  // namespace
 
 void BindAi(Lua::State& lua) {
+    lua.Namespace("BTConst")
+        .Variable("isShowGizmos", &BTConst::isShowGizmos)
+        .Variable("isOpenAstarSreachPath", &BTConst::isOpenAstarSreachPath);
     BindGrid(lua);
     BindAStarManager(lua);
     BindFindPathMgr(lua);

@@ -17,4 +17,9 @@ Handle<SceneObject> Make(Vec3 position, Color color, float scale = 1, Handle<Tra
 /// Nothing happens for a missing cube.
 void Paint(Handle<SceneObject> cube, Color color);
 
+// Shapes for one frame: those drawn before a frame's layout show in that frame and are gone in the
+// next, unless they are drawn again. They are objects named "Gizmo", which later frames use again.
+void DrawCube(Vec3 center, float size, Color color);
+void DrawLine(Vec3 from, Vec3 to, Color color);
+
 }  // namespace DebugCubes

@@ -14,8 +14,11 @@
 #include "engine/render/window.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/frame_rate.h"
+#include "script/lua_manager.h"
 
 namespace {
+
+constexpr int kFailedStart = 1;
 
 volatile std::sig_atomic_t interrupted = 0;
 
@@ -78,5 +81,7 @@ int Run(const Options& options) {
         if (interrupted || Time::FrameCount() == options.frames) App::Quit(0);
     }
     if (!options.screenshotFile.empty()) Files::Write(options.screenshotFile, Graphics::Screenshot()->EncodePng());
-    return *App::ExitStatus();
+    // A game whose scripts never started must not look like one that ran, to a build that tries it.
+    const int status = *App::ExitStatus();
+    return status == 0 && Lua::LuaManager::startFailed() ? kFailedStart : status;
 }

@@ -63,7 +63,9 @@ void Util::WriteLogToFile(bool open) {
 void Util::WriteLog(std::string_view condition, std::string_view /*statckTrace*/, LogType /*type*/) {
     LogFile& file = Service<LogFile>();
     file.logmes.append(condition).append("\n");
-    file.writeTime = Time::RealNow() + kQuietTime;
+    // A burst is written once it has been quiet for half a second, and no line waits longer than that,
+    // so a stream that never pauses is written in bursts too.
+    if (!file.writeTime) file.writeTime = Time::RealNow() + kQuietTime;
 }
 
 void Util::LogSwitch(bool openNormal, bool openWarning, bool openError) {

@@ -13,7 +13,7 @@ std::string LogPath();
 
 /// Switching it on deletes the old file. Asking for the present state does nothing.
 void WriteLogToFile(bool open);
-/// Takes one message. A burst is written in one go, 500 ms after its last message, or at quit.
+/// Takes one message. A burst is written in one go, 500 ms after its first message, or at quit.
 void WriteLog(std::string_view condition, std::string_view statckTrace, LogType type);
 /// Chooses what the logger lets through; with `openError` false, nothing.
 void LogSwitch(bool openNormal, bool openWarning, bool openError);

@@ -74,8 +74,8 @@ void NetworkInterfaceBase::connectTo(const std::string& ip, int port, ConnectCal
     _packetSender = nullptr;
     lossReported_ = false;
     _socket = createSocket(address.family);
-    if (!std::in_range<uint16_t>(port)) return Log::Error("[Network] {} is no port", port);
-    _socket->BeginConnect(address.text, static_cast<uint16_t>(port));
+    // A port out of range fails at the first poll, as any other connect that the system refuses.
+    if (std::in_range<uint16_t>(port)) _socket->BeginConnect(address.text, static_cast<uint16_t>(port));
     const Attempt attempt{_socket, address.text, port, std::move(callback), std::move(userData)};
     PollEachFrame({this, [this, attempt] { return PollConnect(attempt); }});
 }
@@ -83,6 +83,7 @@ void NetworkInterfaceBase::connectTo(const std::string& ip, int port, ConnectCal
 bool NetworkInterfaceBase::PollConnect(const Attempt& attempt) {
     if (attempt.socket->closed()) return false;
     try {
+        if (!std::in_range<uint16_t>(attempt.port)) throw Error("{} is no port", attempt.port);
         if (!attempt.socket->FinishConnect()) return true;
         Complete(attempt);
     } catch (const std::exception& error) {

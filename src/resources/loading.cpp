@@ -50,9 +50,24 @@ std::optional<size_t> FindFile(Bundle& bundle, const Request& request) {
     return first;
 }
 
+/// For the message on a name that no bundle has: the names that the bundle index has in the same folder.
+std::string IndexedBeside(std::string_view name) {
+    const std::string_view folder = name.substr(0, name.rfind('/') + 1);
+    std::vector<std::string> names;
+    for (const auto& [indexed, bundle] : Service<Variables>().assetBundleInfoDict->entries()) {
+        const std::string_view file(indexed);
+        if (file.starts_with(folder) && !Contains(file.substr(folder.size()), "/"))
+            names.emplace_back(file.substr(folder.size()));
+    }
+    std::ranges::sort(names);
+    return fmt::format("{} holds {}", folder.empty() ? "the top folder" : folder, Listed(names));
+}
+
 Bundle& Required(const Ref<Bundle>& bundle, const std::string& abname, const Request& request) {
-    if (!bundle) throw Error("cannot load {}: its bundle {} is not available", request.name, abname);
-    return *bundle;
+    if (bundle) return *bundle;
+    if (!Service<Variables>().assetBundleInfoDict->Find(request.FileName()))
+        throw Error("there is no asset {}; {}", request.FileName(), IndexedBeside(request.FileName()));
+    throw Error("cannot load {}: its bundle {} is not available", request.name, abname);
 }
 
 LoadedAsset FindBuiltIn(const Request& request) {
@@ -62,7 +77,11 @@ LoadedAsset FindBuiltIn(const Request& request) {
 LoadedAsset LoadBuiltIn(const Request& request) {
     if (request.variant == scene) throw Error(std::string(kNoBuiltInScenes));
     const LoadedAsset shared = FindBuiltIn(request);
-    if (!shared && !request.IsSprite()) Log::Error("没有找到{}对象", request.name);
+    if (!shared && !request.IsSprite()) {
+        Log::Error("没有找到{}对象", request.name);
+        Log::Error(AssetStore::Offered({&Bundle::BuiltIn()}, request.kind,
+                                       fmt::format("{}/{}", NameOf(request.variant), request.name)));
+    }
     return request.Deliver(shared);
 }
 
@@ -77,7 +96,9 @@ LoadedAsset LoadInternal(const Request& request) {
         const std::optional<size_t> file = FindFile(bundle, request);
         if (!file) throw Error("{}/{}该资源不存在", NameOf(request.variant), request.name);
         result = request.Deliver(bundle.Take(*file, request.kind, request.name));
-        if (!result) throw Error("{} holds no such {}", request.name, request.kind.name);
+        if (!result)
+            throw Error("there is no {} {}; {}", request.kind.name, request.name,
+                        AssetStore::Offered({&bundle}, request.kind, request.name));
         (result.object ? result.object->name : result.asset->name) = abname;
     }
     Log::Info("从ab同步加载:{}", request.name);

@@ -14,6 +14,7 @@ namespace {
 
 struct Host {
     Handle<LuaManager> instance;
+    bool startFailed = false;
 };
 
 /// Raises the scripts' frame events.
@@ -54,9 +55,16 @@ State& LuaManager::lua() const {
 }
 
 void LuaManager::Init(const std::string& notice) {
-    Open();
-    if (const Function start = LoadMainModule("Main")) start.Call(notice);
+    try {
+        Open();
+        if (const Function start = LoadMainModule("Main")) start.Call(notice);
+    } catch (...) {
+        Service<Host>().startFailed = true;
+        throw;
+    }
 }
+
+bool LuaManager::startFailed() { return Service<Host>().startFailed; }
 
 void LuaManager::InitTest() {
     Open();

@@ -17,6 +17,8 @@ public:
     /// Opens the state, requires "common/common" and "Main", and calls Main's "Start" with `notice`.
     /// Any failure reaches the caller, and what was made so far stays.
     static void Init(const std::string& notice);
+    /// True once an `Init` has failed in this run.
+    static bool startFailed();
     /// The same with the module "Test/TvnTest", whose "Start" gets no argument.
     static void InitTest();
     /// Only the state, its libraries and the bindings; no module is required.

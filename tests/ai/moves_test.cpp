@@ -1,9 +1,14 @@
+#include "ai/debug_cubes.h"
 #include "ai/tasks/behavior_tree_helper.h"
+#include "ai/tasks/curve_move.h"
 #include "battle/stage/map_manager.h"
 #include "core/event_center.h"
 #include "engine/physics/character_controller.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/scene/world.h"
 #include "engine/tween/tweens.h"
+#include "support/picture.h"
 #include "task_test.h"
 
 namespace {
@@ -23,6 +28,8 @@ protected:
     const std::string arc = "'curveMove': [[0, 0], [0.5, 3], [1, 0]]";
     int landings = 0;
 };
+
+std::string Place(Vec3 point) { return fmt::format("({:.2f} {:.2f} {:.2f})", point.x, point.y, point.z); }
 
 struct Trip {
     std::string root;
@@ -227,6 +234,124 @@ TEST_F(MovesTest, CurveJumpOutlastsItsTimeOutAndBacksOutOfABlock) {
     Advance(1);
     EXPECT_TRUE(Logged("中途打断，强制停止在某一个点"));
     EXPECT_THAT(body->position(), IsNear(Vec3(0, 0, -5.85f), 0.15f));
+}
+
+/// The shapes that are drawn, as text: "cube (x y z) size colour" and "line (x y z) (x y z) colour".
+std::vector<std::string> Gizmos() {
+    const auto name = [](Color color) {
+        const std::pair<Color, const char*> names[] = {{DebugCubes::kBlue, "blue"},
+                                                       {DebugCubes::kRed, "red"},
+                                                       {DebugCubes::kCyan, "cyan"},
+                                                       {DebugCubes::kYellow, "yellow"},
+                                                       {kWhite, "white"}};
+        const auto* known = std::ranges::find(names, color, &std::pair<Color, const char*>::first);
+        return known == std::end(names) ? "other" : known->second;
+    };
+    std::vector<std::string> shapes;
+    for (const std::unique_ptr<SceneObject>& object : Service<World>().objects()) {
+        if (object->name != "Gizmo" || !object->activeInHierarchy()) continue;
+        if (const Handle<MeshRenderer> cube = object->Get<MeshRenderer>()) {
+            shapes.push_back(fmt::format("cube {} {:.2f} {}", Place(object->transform()->position()),
+                                         object->transform()->localScale().x,
+                                         name(cube->propertyBlock().GetColor("_Color"))));
+        } else {
+            const Handle<LineRenderer> line = object->Get<LineRenderer>();
+            shapes.push_back(fmt::format("line {} {} {}", Place(line->GetPosition(0)), Place(line->GetPosition(1)),
+                                         name(line->startColor)));
+        }
+    }
+    std::ranges::sort(shapes);
+    return shapes;
+}
+
+TEST_F(MovesTest, DesignersSeeWhatTheMovesAreAboutWhenTheyAskForIt) {
+    hero->transform()->SetPosition({4, 0, 4});
+    const Vec3 start(4, 0, -8);
+    const auto line = [](Vec3 from, Vec3 to, const char* color) {
+        return fmt::format("line {} {} {}", Place(from), Place(to), color);
+    };
+    const auto cube = [](Vec3 center, float size, const char* color) {
+        return fmt::format("cube {} {:.2f} {}", Place(center), size, color);
+    };
+    const auto raised = [this](float height) { return body->position() + kUp * height; };
+    const float probe = 1.5f;  // One ahead of the capsule.
+
+    struct Case {
+        std::string root;
+        std::function<std::vector<std::string>()> shapes;
+    };
+    const Case cases[] = {
+        {Task("BTJumpMove", "'moveSpeed': 10"),
+         [&] {
+             const Vec3 landing(3.4f, 0, 3.4f);
+             return std::vector{cube(landing, 1, "blue"), line(start, body->position(), "yellow"),
+                                line(start, landing, "yellow")};
+         }},
+        {Task("BTJumpGravityMove"),
+         [&] {
+             return std::vector{cube({4, 0, 4}, 1, "blue")};
+         }},
+        {Task("BTJumpToRapidFall", "'jumpHeight': 20"),
+         [&] {
+             const Vec3 apex(4, 20, -2);
+             return std::vector{cube({4, 0, -2}, 0.5f, "yellow"), cube(apex, 0.5f, "yellow"),
+                                cube({4, 0, 4}, 0.5f, "yellow"), line(body->position(), apex, "yellow"),
+                                line(apex, {4, 0, 4}, "yellow")};
+         }},
+        {Task("BTForwardMove"),
+         [&] {
+             return std::vector{cube({4, 0, -3}, 1, "white"), line(raised(0.5f), {4, 0, -3}, "red")};
+         }},
+        {Task("BTSprintMove", "'UseTargetPos': true, 'sharedTargetPos': [4, 0, 0]"),
+         [&] {
+             return std::vector{cube({4, 0, 0}, 1, "red"),
+                                line(raised(0.5f), body->position() + kForward * 5.0f, "cyan"),
+                                line(raised(0.5f), raised(0.5f) + kForward * 1.5f, "cyan")};
+         }},
+        {Task("BTBrokenLineMove", "'m_Directons': [0]"),
+         [&] { return std::vector{line(raised(0.25f), raised(0.25f) + kForward * probe, "white")}; }},
+        // The wander tasks ask only for the global switch.
+        {Task("BTRadomMove", "'showGizmos': false, 'rangeMaxAngle': 0"),
+         [&] { return std::vector{line(raised(0.25f), raised(0.25f) + body->forward() * probe, "white")}; }},
+        {Task("BTJumpMove", "'showGizmos': false"), [] { return std::vector<std::string>(); }},
+        // Its drawing is for a tool that nobody has.
+        {Task("BTMoveCurve", arc), [] { return std::vector<std::string>(); }},
+    };
+    for (const bool asked : {false, true}) {
+        Script(fmt::format("BTConst.isShowGizmos = {}", asked));
+        for (const auto& [root, shapes] : cases) {
+            SCOPED_TRACE(root);
+            Start(root, start);
+            Step(2);
+            std::vector<std::string> expected = asked ? shapes() : std::vector<std::string>();
+            std::ranges::sort(expected);
+            EXPECT_EQ(Gizmos(), expected);
+        }
+    }
+
+    // They last while the task runs, and show in the picture.
+    Start(Task("BTJumpGravityMove", "'speed': 2"), start);
+    Step(2);
+    // Lit from one side, the cube is a darker blue.
+    const auto blue = [](Color color) { return color.b > 0.3f && color.r < 0.1f && color.g < 0.1f; };
+    EXPECT_TRUE(blue(Picture().AtWorld({4, 0.5f, 4})));
+    Finish();
+    Step();
+    EXPECT_THAT(Gizmos(), IsEmpty());
+    EXPECT_FALSE(blue(Picture().AtWorld({4, 0.5f, 4})));
+}
+
+TEST_F(MovesTest, CurveMoveTellsWhetherAWallOrABlockLiesBetweenTwoPoints) {
+    AddBox("Block", {0, 1, 0}, {2, 2, 2});
+    AddBox("Water", {6, 1, 0}, {2, 2, 2});
+    Step();
+    const std::tuple<Vec3, Vec3, bool> cases[] = {
+        {{-3, 1, 0}, {3, 1, 0}, true},   {{3, 1, 0}, {-3, 1, 0}, true},  {{-3, 1, 0}, {-2, 1, 0}, false},
+        {{3, 1, 0}, {9, 1, 0}, false},   {{0, 1, 13}, {0, 1, 20}, true}, {{-3, 1, 5}, {3, 1, 5}, false},
+        {{-3, 1, 0}, {-3, 1, 0}, false},
+    };
+    for (const auto& [from, to, blocked] : cases)
+        EXPECT_EQ(BTMoveCurve::RayTest(from, to), blocked) << Place(from) << Place(to);
 }
 
 TEST_F(MovesTest, HopEndsNearTheOriginAndANewOneReplacesTheOld) {

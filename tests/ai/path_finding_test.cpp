@@ -38,6 +38,17 @@ protected:
         return cells;
     }
 
+    /// Runs a script that has the manager as `m`, and as `data` the walker's grid on an empty map of 11 by 17.
+    void ScriptOnEmptyMap(const std::string& body) {
+        lua().globals().Set("walker", walker);
+        Script(R"(
+            m = AStarManager.Instance
+            m:IniteAStarMapData(11, 17, {}, 1)
+            data = m:SetAStarData(walker, Vec3(0, 0, 7), nil)
+        )");
+        Script(body);
+    }
+
     const std::string chase =
         Parent("BTInit", {Parent("BTSequence", {Task("BTAStarFindPath"), Task("BTAStarMove", "'moveSpeed': 4")})});
     Handle<SceneObject> walker = SceneObject::New("walker");
@@ -76,11 +87,7 @@ TEST_F(GridTest, EndsAreChosenClampedOrNotReached) {
 }
 
 TEST_F(GridTest, ScriptsSeeTheCostsAndThePickRule) {
-    lua().globals().Set("walker", walker);
-    Script(R"(
-        local m = AStarManager.Instance
-        m:IniteAStarMapData(11, 17, {}, 1)
-        local data = m:SetAStarData(walker, Vec3(0, 0, 7), nil)
+    ScriptOnEmptyMap(R"(
         assert(m:SetAStarData(walker, Vec3(0, 0, 7), nil) == nil and m:GetAStarData(walker) == data)
         local corner = m:GetSurroundingPoint(5, 8, data.aStarMap)
         assert(#corner == 3 and corner[1].Y == 7 and corner[2].X == 4)
@@ -101,6 +108,42 @@ TEST_F(GridTest, ScriptsSeeTheCostsAndThePickRule) {
     Step();
     Paths().SetDynamicObstacle(SceneObject::New("next"), nullptr);
     EXPECT_EQ(Paths().enemyCount(), 1);
+}
+
+TEST_F(GridTest, ScriptsReachEveryCellAndEveryFieldOfIt) {
+    ScriptOnEmptyMap(R"(
+        local map = data.aStarMap
+        assert(map.width == 11 and map.height == 17 and not pcall(map.Get, map, 11, 0))
+        assert(data.endPointX == 5 and data.endPointY == 15 and data.startPointX == 5)
+        local cell = map:Get(5, 15)
+        assert(cell == data:GetEndPoint() and cell.X == 0 and cell.Y == 7 and cell.isEndPoint)
+        data.endPointX, data.endPointY = 0, 1
+        assert(data:GetEndPoint() == map:Get(0, 1) and map:Get(0, 1).X == -5 and map:Get(0, 1).Y == -7)
+
+        local cube = SceneObject.New("cube")
+        cell.X, cell.Y, cell.F, cell.G, cell.H, cell.HX, cell.HY = 1, 2, 3.5, 4, 5, 6, 7
+        cell.V, cell.findPathCube = Vec3(1, 0, 2), cube
+        cell.isObstacle, cell.isCaculate, cell.isPath, cell.isEndPoint = true, true, true, false
+        local same = map:Get(5, 15)
+        assert(same.X == 1 and same.Y == 2 and same.F == 3.5 and same.G == 4 and same.H == 5 and same.HX == 6)
+        assert(same.HY == 7 and same.V == Vec3(1, 0, 2) and same.findPathCube == cube)
+        assert(same.isObstacle and same.isCaculate and same.isPath and not same.isEndPoint)
+
+        -- The cost comes from the last parent, the path from the first.
+        local first, last = map:Get(0, 0), map:Get(1, 1)
+        assert(#cell.parent == 0)
+        cell.parent = { first, last }
+        last.G = 10
+        m:CaculateAStarF(cell, first)
+        assert(#cell.parent == 2 and cell.parent[1] == first and math.abs(cell.G - 11.41) < 1e-5)
+        assert(not pcall(function() cell.parent = { AStarPoint.New(0, 0, 1) } end) and #cell.parent == 2)
+        cell.parent = nil
+        assert(#cell.parent == 0)
+
+        -- Beside a cell outside the grid, a corner also needs both cells beside it inside.
+        local outside = m:GetSurroundingPoint(6, 8, map)
+        assert(#outside == 1 and outside[1].X == 5 and outside[1].Y == 8)
+    )");
 }
 
 TEST_F(GridTest, ClicksMoveTheEndsOfTheDebugMap) {

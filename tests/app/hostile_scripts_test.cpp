@@ -1,5 +1,7 @@
 #include <sys/resource.h>
 
+#include <filesystem>
+
 #include "battle/stage/map_data.h"
 #include "engine/io/files.h"
 #include "engine/render/material.h"
@@ -104,6 +106,9 @@ protected:
     /// Sets a battle up in a fresh world and gives the script that attacks it.
     Lua::Table BeginRound(int seed) {
         config.seed = seed;
+        // The walk before may have saved any preference, a sound volume of -3e38 for one.
+        Shutdown();
+        std::filesystem::remove(writable / "preferences.json");
         Restart();
         log.clear();
         Hud hud(*this);

@@ -94,6 +94,40 @@ TEST_F(SampleGameTest, EveryPowerWorksBesideEveryOther) {
     EXPECT_TRUE(Logged("victory"));
 }
 
+TEST_F(SampleGameTest, MistakesInTheTablesAreNamedWhereTheyAreMetAndThePlayGoesOn) {
+    const TempFolder changes, packaged;
+    const std::string config = "/scripts/common/config.lua";
+    Files::Write(changes.path() + config, Files::Read(SourcePath("content" + config)) + R"(
+        Configs.monster[3].model = "beetel"
+        Configs.monster[5].ai = "toadd"
+        Configs.stage[101].group_2 = { 4, 4, 3, 2, 2 }
+        Configs.stage[102].group_1 = { 5, 12, 4, 3 }
+        table.insert(Configs.chapter[1].unlock_skill, 119))");
+    Pack({.content = {SourcePath("content"), changes.path()}, .out = packaged.path()});
+
+    gamer.Launch(packaged.path());
+    gamer.PlayChapter();
+    EXPECT_TRUE(Logged("victory"));
+    const std::string misnamed =
+        R"(Configs.monster row 3, column model: no monster template is named "beetel"; chapter/chapter1 lists the )"
+        "templates slime, bigSlime, beetle, watcher, toad, wisp, bat, ram and 1 more; the monster is left out";
+    const std::vector<std::string> errors = TakeErrors();
+    EXPECT_THAT(errors,
+                testing::IsSupersetOf(std::vector<std::string>{
+                    misnamed,
+                    "Configs.stage row 101, column group_2: lists 5 monsters, but its wave of map 1 has 4 spawn "
+                    "points (monsterPos in mapObj/levelData); entry 5 is left out",
+                    "Configs.stage row 102, column group_1, entry 2: there is no monster 12; Configs.monster "
+                    "has the rows 1, 2, 3, 4, 5, 6, 7, 8 and 1 more; it is left out",
+                    "there is no asset behavior/toadd; behavior/ holds bat, beetle, golem, ram, slime, toad, "
+                    "watcher, wisp",
+                }));
+    EXPECT_THAT(errors, testing::Contains(testing::StartsWith("Configs.chapter row 1, column unlock_skill, entry 21: "
+                                                              "roleskill has no skill 119 (of those looked up so far "
+                                                              "it has 1, 101, 102")));
+    EXPECT_EQ(std::ranges::count(errors, misnamed), 1);
+}
+
 TEST_F(SampleGameTest, AnUpdateFromAServerChangesTheRules) {
     const TempFolder changes, site;
     const StaticServer server(site.path());

@@ -24,6 +24,31 @@ TEST_F(PoolTest, CopyThatIsCollectedTwiceIsHandedOutOnce) {
     EXPECT_NE(GetObject(bullet, true), first);
 }
 
+TEST_F(PoolTest, WarmingTurnsTheQueueOnceForEachPass) {
+    const auto a = GetObject(bullet, true), b = GetObject(bullet, true), c = GetObject(bullet, true);
+    const auto parkInOrder = [&] {
+        for (const auto copy : {a, b, c}) CollectObject(copy);
+    };
+    const std::pair<int, Handle<SceneObject>> cases[] = {{0, a}, {1, b}, {5, c}, {6, a}, {2'147'483'647, b}};
+    for (const auto& [count, next] : cases) {
+        parkInOrder();
+        a->SetActive(true);  // Its pass switches it off again.
+        PrewamObject(bullet, count);
+        EXPECT_EQ(ParkedCount("bullet"), 3);
+        EXPECT_EQ(a->activeSelf(), count == 0);
+        EXPECT_EQ(GetObject(bullet, true), next) << count;
+        GetObject(bullet, true);
+        GetObject(bullet, true);
+    }
+    // A copy renamed while it was parked goes at its pass, and a new one is made and turned.
+    CollectObject(a);
+    a->name = "other";
+    PrewamObject(bullet, 1'000'000'000);
+    EXPECT_EQ(ParkedCount("bullet"), 1);
+    Step();
+    EXPECT_FALSE(a);
+}
+
 TEST_F(PoolTest, DestroyedCopiesAreNeverHandedOut) {
     PrewamObject(bullet, 5);
     EXPECT_EQ(ParkedCount("bullet"), 1);
@@ -48,8 +73,9 @@ TEST_F(PoolTest, ScriptsGetCopiesByNameAndReturnThemLater) {
         copy = ObjectPoolManager.GetObject("bullet", false)
         ObjectPoolManager.DelayCollectObject(copy, 1)
         assert(copy.active and ObjectPoolManager.GetObject("missing", true) == nil)
+        assert(ObjectPoolManager.GetObject("", true) == nil)
     )");
-    EXPECT_THAT(TakeErrors(), ElementsAre("ObjectPoolManager 预制体为空！！！"));
+    EXPECT_THAT(TakeErrors(), ElementsAre("ObjectPoolManager 预制体为空！！！", "地址为空！！！"));
     Advance(1);
     EXPECT_EQ(ParkedCount("bullet"), 1);
     Script("Util.ClearAllPool()");

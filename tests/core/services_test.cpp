@@ -14,17 +14,26 @@ namespace {
 
 using ServicesTest = GameTest;
 
-TEST_F(ServicesTest, LogIsWrittenAfterAQuietHalfSecondAndAtQuit) {
+TEST_F(ServicesTest, LogLinesWaitHalfASecondAtMostAndTheRestIsWrittenAtQuit) {
     const std::string path = Util::LogPath();
     Files::Write(path, "from the last run\n");
     Util::WriteLogToFile(true);
-    for (const char* message : {"a", "b"}) {
-        Log::Info(message);
-        Advance(0.4);
-    }
+    Log::Info("a");
+    Advance(0.3);
+    Log::Info("b");
+    Advance(0.1);
     EXPECT_FALSE(Files::Exists(path));
     Advance(0.1);
     EXPECT_EQ(Files::Read(path), "a\nb\n");
+
+    // A line every third of a second, as from an error that repeats, never leaves half a second of quiet.
+    std::string expected = "a\nb\n";
+    for (int line = 0; line < 30; ++line) {
+        Log::Info("line {}", line);
+        expected += fmt::format("line {}\n", line);
+        Advance(1.0 / 3);
+        if (line == 27) EXPECT_EQ(Files::Read(path).substr(0, expected.size()), expected);
+    }
 
     Util::WriteLogToFile(true);
     Util::LogSwitch(false, true, true);
@@ -33,7 +42,7 @@ TEST_F(ServicesTest, LogIsWrittenAfterAQuietHalfSecondAndAtQuit) {
     Util::LogSwitch(true, true, false);
     Log::Error("dropped");
     Shutdown();
-    EXPECT_EQ(Files::Read(path), "a\nb\nc\n");
+    EXPECT_EQ(Files::Read(path), expected + "c\n");
 }
 
 TEST_F(ServicesTest, LogKeepsItsLinesWhileTheFileCannotBeWritten) {

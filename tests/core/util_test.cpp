@@ -1,3 +1,5 @@
+#include <filesystem>
+
 #include "core/util/random_util.h"
 #include "engine/base/text.h"
 #include "support/game_test.h"
@@ -55,6 +57,19 @@ TEST_F(UtilTest, PreferencesOutlastTheRun) {
     Script("Util.SavePref('language', 'de'); Util.SavePrefInt('gone', 1); Util.DelPref('gone')");
     Restart();
     Script("assert(Util.GetLanguage() == 'de' and Util.LoadPrefInt('gone', 4) == 4 and Util.LoadPref('none') == '')");
+
+    // A draft that cannot be made stands for a full or read-only disk.
+    const std::string draft = writable / "preferences.json.new";
+    std::filesystem::create_directory(draft);
+    Script("Util.SavePrefInt('step', 3); Util.SavePrefFloat('volume', 0.5); assert(Util.LoadPrefInt('step', 0) == 3)");
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("the preferences are kept in memory, unsaved: "),
+                                          HasSubstr("the preferences are kept in memory, unsaved: ")));
+    std::filesystem::remove(draft);
+    Script("Util.SavePref('language', 'fr')");
+    Restart();
+    Script(
+        "assert(Util.LoadPrefInt('step', 0) == 3 and Util.LoadPrefFloat('volume', 0) == 0.5 and Util.GetLanguage() == "
+        "'fr')");
 }
 
 TEST_F(UtilTest, SceneHelpersTakeObjectsAndComponents) {

@@ -91,6 +91,12 @@ TEST(Text, BrokenUtf8IsReplacedByteByByte) {
     }
 }
 
+TEST(Text, AListForAMessageCountsWhatItLeavesOut) {
+    EXPECT_EQ(Listed({}), "none");
+    EXPECT_EQ(Listed({"a", "b"}), "a, b");
+    EXPECT_EQ(Listed({"a", "b", "c", "d"}, 3), "a, b, c and 1 more");
+}
+
 TEST(JsonText, KeepsOrderAndSaysWhereItIsWrong) {
     const std::string text = R"({"z":[1,2.5,null],"a":"\"汉\n","big":9007199254740993})";
     EXPECT_EQ(Json::Parse(text).Dump(), text);

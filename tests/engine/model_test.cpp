@@ -1,6 +1,11 @@
 #include "engine/animation/animation_clip.h"
 
 #include <fmt/ranges.h>
+
+#include "engine/animation/animation.h"
+#include "engine/animation/animator_controller.h"
+#include "engine/assets/bundle.h"
+#include "engine/io/files.h"
 #include "support/arm_model.h"
 #include "support/stage.h"
 
@@ -95,6 +100,52 @@ TEST_F(Models, DamagedOnesAreRefusedAndLeaveNothing) {
     for (const size_t missing : {1, 316, 1000}) EXPECT_NE(ErrorOf([&] { ArmModel().DecodeBinary(missing); }), "");
     Step();
     EXPECT_EQ(Service<HandleTable>().liveCount(), objects);
+}
+
+TEST_F(Models, UnnamedClipsAnswerToTheirPlaceAndAMissingNameListsTheNamesThereAre) {
+    // Two clips without names, of one and of two seconds, as other tools write them.
+    std::string buffer;
+    for (const float number : {0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 0.0f, 2.0f})
+        buffer.append(reinterpret_cast<const char*>(&number), sizeof(number));
+    const std::string box = R"({"asset": {"version": "2.0"}, "scenes": [{"nodes": [0]}], "nodes": [{"name": "lid"}],
+        "animations": [
+            {"samplers": [{"input": 0, "output": 1}], "channels": [{"sampler": 0, "target": {"node": 0, "path": "translation"}}]},
+            {"samplers": [{"input": 2, "output": 1}], "channels": [{"sampler": 0, "target": {"node": 0, "path": "scale"}}]}],
+        "buffers": [{"uri": "box.bin", "byteLength": 40}], "bufferViews": [{"buffer": 0, "byteLength": 40}],
+        "accessors": [{"bufferView": 0, "componentType": 5126, "type": "SCALAR", "count": 2},
+                      {"bufferView": 0, "byteOffset": 8, "componentType": 5126, "type": "VEC3", "count": 2},
+                      {"bufferView": 0, "byteOffset": 32, "componentType": 5126, "type": "SCALAR", "count": 2}]})";
+    const auto controller = [](std::string_view clip) {
+        return fmt::format(R"({{"kind": "AnimatorController", "states": [{{"name": "open", "clip": "{}"}}]}})", clip);
+    };
+    Files::Write(writable / "bundle",
+                 BundleFile::Compose(
+                     {{"models/box.gltf", box},
+                      {"models/box.bin", buffer},
+                      {"monster/bat.json", R"({"name": "bat"})"},
+                      {"monster/slime.json", R"({"name": "slime"})"},
+                      {"opens.json", controller("models/box#1")},
+                      {"misnamed.json", controller("models/box#walk")},
+                      {"lost.json", R"({"template": "monster/slimy"})"},
+                      {"player.json", R"({"components": [{"kind": "Animation", "clips": ["models/box#0"]}]})"}}));
+    const Ref<Bundle> bundle = Bundle::Open(writable / "bundle");
+
+    const auto clip = [&](std::string_view name) {
+        return bundle->Load(KindOf<AnimationClip>(), name).asset.As<AnimationClip>();
+    };
+    ASSERT_TRUE(clip("models/box#0") && clip("models/box#1"));
+    EXPECT_EQ(std::tuple(clip("models/box#0")->length, clip("models/box#1")->length), std::tuple(1, 2));
+    EXPECT_EQ(clip("models/box"), clip("models/box#0"));
+    EXPECT_FALSE(clip("models/box#2"));
+    const auto opens = bundle->Load(KindOf<AnimatorController>(), "opens").asset.As<AnimatorController>();
+    EXPECT_EQ(opens->states()[0].clip, clip("models/box#1"));
+
+    EXPECT_THAT(ErrorOf([&] { bundle->Load(KindOf<AnimatorController>(), "misnamed"); }),
+                HasSubstr(R"(there is no AnimationClip "models/box#walk"; models/box holds the AnimationClips 0, 1)"));
+    EXPECT_THAT(ErrorOf([&] { bundle->Load(KindOf<SceneObject>(), "lost"); }),
+                HasSubstr(R"(there is no template "monster/slimy"; monster/ holds bat, slime)"));
+    const Handle<SceneObject> player = Instantiate(bundle->Load(KindOf<SceneObject>(), "player").object);
+    EXPECT_THAT(ErrorOf([&] { player->Get<Animation>()->Play("walk"); }), HasSubstr("has no clip \"walk\"; it has 0"));
 }
 
 }  // namespace

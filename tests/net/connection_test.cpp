@@ -118,10 +118,16 @@ TEST_F(ConnectionTest, AFailedConnectRaisesTheErrorEventAndNothingElse) {
     Script("c:connectTo('127.0.0.1', port, function() error('mine') end)");
     Await("errors == 3");
     EXPECT_TRUE(Logged("TcpSocket Error =====> "));
+    for (const int badPort : {65536, -1}) {
+        Script(fmt::format("Connect('127.0.0.1', {})", badPort));
+        Await("errors == " + std::to_string(badPort < 0 ? 5 : 4));
+        EXPECT_TRUE(Logged(fmt::format("TcpSocket Error =====> {} is no port", badPort)));
+        Script("assert(lastCode == -1)");
+    }
 
     Script("Connect('127.0.0.1', port); c:close()");
     Step(3);
-    Script("assert(connects == 0 and losses == 0 and errors == 3)");
+    Script("assert(connects == 0 and losses == 0 and errors == 5)");
     EXPECT_THAT(ScriptError("Send('a')"), HasSubstr("[Network] invalid socket!"));
 }
 

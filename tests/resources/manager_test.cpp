@@ -174,13 +174,15 @@ TEST_F(ManagerTest, BuiltInModeAndReviewMode) {
     Service<Variables>().abdown = false;
     EXPECT_EQ(LoadTemplate("View/Main")->name, "builtIn");
     EXPECT_FALSE(LoadTemplate("fx/spark"));
+    EXPECT_FALSE(LoadTemplate("View/Mian"));
     Load<Res::SceneAb>("arena");
     Service<AppConst>().IsCheck = false;
     Handle<SceneObject> result;
     StartServiceRoutine(Await("fx/spark", &result));
     Step(3);
-    EXPECT_THAT(TakeErrors(),
-                ElementsAre("没有找到fx/spark对象", "动态加载scene需要从ab文件加载!", "没有找到fx/spark:template对象"));
+    EXPECT_THAT(TakeErrors(), ElementsAre("没有找到fx/spark对象", "template/fx/ holds none", "没有找到View/Mian对象",
+                                          "template/View/ holds Main", "动态加载scene需要从ab文件加载!",
+                                          "没有找到fx/spark:template对象"));
     EXPECT_THAT(Open(), IsEmpty());
 }
 

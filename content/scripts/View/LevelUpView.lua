@@ -4,6 +4,7 @@ local LevelUpView = require("view").Class("LevelUpView")
 function LevelUpView:Set(level, skills)
     AudioManager.PlaySound("audio/levelUp")
     self:SetText("title", "Level " .. level)
+    for i = #skills + 1, 3 do self.transform:Find("card" .. i).sceneObject.active = false end
     for i, skill in ipairs(skills) do
         local card = "card" .. i
         self:Part(card .. "/badge/icon", "Image").sprite = skill.icon

@@ -4,6 +4,7 @@ local Flow = require("flow")
 local Roles = require("battle/roles")
 local Skills = require("battle/skills")
 local Stage = require("battle/stage")
+local Tables = require("battle/tables")
 local View = require("view")
 require("battle/rules")
 
@@ -27,9 +28,11 @@ local function levelUp(chapter)
     local data = hero.battleData
     while data.learnLevel < data.curLevel do
         data.learnLevel = data.learnLevel + 1
+        local offer = Skills.Offer(hero, chapter, 3)
+        if #offer == 0 then return end
         GlobalManager.pause = true
         local view = View.Show("LevelUpView")
-        view:Set(data.learnLevel, Skills.Offer(hero, chapter.unlock_skill, 3))
+        view:Set(data.learnLevel, offer)
         Flow.Until(function() return view.choice end)
         GlobalManager.pause = false
         print("learned " .. view.choice.name)
@@ -44,37 +47,45 @@ local function announceBoss(name)
     View.Get("BattleView"):WarnOfBoss(name, false)
 end
 
-local function fightWave(row, ids, places)
+local function fightWave(stage, wave)
     Flow.Sleep(0.8)
-    if row.boss then announceBoss(Configs.monster[ids[1]].name) end
-    for i, id in ipairs(ids) do Roles.SpawnMonster(id, places[i], row.HP_coefficient) end
-    Flow.Await(EventCenter.allmonsterDie)
+    local first = Configs.monster[wave.ids[1]]
+    if stage.row.boss and first then announceBoss(first.name) end
+    local spawned = 0
+    for i, id in ipairs(wave.ids) do
+        local place = Tables.Place("stage", stage.id, wave.column, i)
+        if Roles.SpawnMonster(id, wave.places[i], stage.row.HP_coefficient, place) then spawned = spawned + 1 end
+    end
+    if spawned > 0 then Flow.Await(EventCenter.allmonsterDie) end
 end
 
-local function playStage(chapter, number)
+local function playStage(chapter, number, stage)
     print("stage " .. number)
-    local row = Configs.stage[chapter.stage_id + number - 1]
     Stage.Destroy()
-    local level = Stage.Build(chapter, row)
+    Stage.Build(chapter, stage.row, stage.level)
     GlobalManager.inBattle = true
     hero:Clear()
     hero:Init(true, true)
     for _, skill in hero.battleData.skills:Items() do Skills.AttachOrbit(hero, skill) end
     View.Get("BattleView"):SetStage(("%s  %d/%d"):format(chapter.name, number, chapter.number))
 
-    for wave = 1, level:GetMonsterWaves() do
-        fightWave(row, row["group_" .. wave], level:GetMonsterByWave(wave - 1).monsterPos)
-        Coins.Collect(hero, row.exp)
+    for _, wave in ipairs(stage.waves) do
+        fightWave(stage, wave)
+        Coins.Collect(hero, stage.row.exp)
         levelUp(chapter)
     end
 end
 
 local function playChapter(chapter)
-    for number = 1, chapter.number - 1 do
-        playStage(chapter, number)
-        Flow.Await(EventCenter.intoNextStage, Stage.OpenGate)
+    local stages = {}
+    for number = 1, chapter.number do
+        local stage = Tables.Stage(chapter, number)
+        if stage then stages[#stages + 1] = { number = number, stage = stage } end
     end
-    playStage(chapter, chapter.number)
+    for i, entry in ipairs(stages) do
+        playStage(chapter, entry.number, entry.stage)
+        if i < #stages then Flow.Await(EventCenter.intoNextStage, Stage.OpenGate) end
+    end
     hero:EnableInvicible(true)
     finish(true)
 end

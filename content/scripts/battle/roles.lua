@@ -1,6 +1,7 @@
 -- Makes the hero and the monsters from their rows of the design tables.
-local Skills = require("battle/skills")
 local Effects = require("battle/effects")
+local Skills = require("battle/skills")
+local Tables = require("battle/tables")
 
 local Roles = {}
 
@@ -20,15 +21,18 @@ function Roles.SpawnHero(row)
     hero.battleData.owner = hero
     hero:SetWeaponType(1)
     hero:SetEquipmentID(1)
-    Skills.Learn(hero, row.skill_id)
+    Skills.Learn(hero, row.skill_id, Tables.Place("role", row.id, "skill_id"))
     Data.playerControl = hero
     return hero
 end
 
---- A monster's template is switched off, so that the monster has its battle data before it wakes.
-function Roles.SpawnMonster(id, position, hpPercent)
-    local row = Configs.monster[id]
-    local object = SceneObject.Instantiate(Util.GetMonsterObj(row.model), MapManager.stageObj.transform)
+--- A monster's template is switched off, so that the monster has its battle data before it wakes. `place` tells where
+--- the id was read. None when the monster's row cannot be used.
+function Roles.SpawnMonster(id, position, hpPercent, place)
+    local row = Tables.Monster(id, place)
+    local template = row and Tables.MonsterTemplate(id, row)
+    if not template then return nil end
+    local object = SceneObject.Instantiate(template, MapManager.stageObj.transform)
     local monster = object:Get("EnemyControl")
     monster.id = id
     monster.battleData = DataStruct.BattleData.New(attributes({
@@ -38,7 +42,9 @@ function Roles.SpawnMonster(id, position, hpPercent)
     object.transform.position = position
     object.active = true
 
-    for _, skillId in ipairs(row.skill_id) do Skills.Learn(monster, skillId) end
+    for i, skillId in ipairs(row.skill_id) do
+        Skills.Learn(monster, skillId, Tables.Place("monster", id, "skill_id", i))
+    end
     MonsterManager.instance:AddEnemy(monster)
     monster:AddAI(row.ai, true)
     Effects.Play("fx/arrival", position)

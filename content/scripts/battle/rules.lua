@@ -32,7 +32,8 @@ local function execute(skill, victim, bullet)
         if event.type == Skills.Event.Buff then
             applyBuff(caster, victim, skill, event, bullet)
         elseif event.type == Skills.Event.Clone then
-            Roles.SpawnMonster(event.cloneModel.cloneID, caster:GetXZPos() + Vec3(i - 1.5, 0, 0), 100)
+            local place = ("monsterskill %d, excuteEventList entry %d, cloneModel.cloneID"):format(skill.id, i)
+            Roles.SpawnMonster(event.cloneModel.cloneID, caster:GetXZPos() + Vec3(i - 1.5, 0, 0), 100, place)
         end
     end
 end

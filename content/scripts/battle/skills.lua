@@ -1,4 +1,6 @@
 -- What the records of roleskill.json and monsterskill.json mean. The program only carries their events.
+local Tables = require("battle/tables")
+
 local Skills = {
     Event = { Damage = 1, Stats = 2, Bullets = 3, Buff = 4, Heal = 5, Clone = 6 },
     -- The program raises Attack and Standing; the rules raise the others.
@@ -52,10 +54,12 @@ function Skills.AttachOrbit(role, skill)
     role[attach](role, role.battleData)
 end
 
-function Skills.Learn(role, id)
+--- `place` tells where the id was read. False when there is no such skill.
+function Skills.Learn(role, id, place)
     local data = role.battleData
     -- A role's copy comes with its attributes reset, so the bonus is read from the table's own record.
-    local skill = SkillManager.GetRoleSkill(id)
+    local skill = Tables.Skill(id, place or ("skill " .. tostring(id)))
+    if not skill then return false end
     if skill.icon then addBonus(data, SkillManager.GetPlayerSkill(skill.icon.name).attr) end
     skill.caster = { role = role }
     skill.attr.bulletSpeed = skill.bulletSpeed
@@ -77,14 +81,15 @@ function Skills.Learn(role, id)
         end
     end
     Skills.AttachOrbit(role, skill)
+    return true
 end
 
---- Up to `count` of the skills that the hero may still learn, at random.
-function Skills.Offer(hero, ids, count)
+--- Up to `count` of the chapter's powers that the hero may still learn, at random.
+function Skills.Offer(hero, chapter, count)
     local open, offer = {}, {}
-    for _, id in ipairs(ids) do
-        local skill = SkillManager.GetRoleSkill(id)
-        if hero:GetSkillCount(id) < skill.overlayCount then open[#open + 1] = skill end
+    for i, id in ipairs(chapter.unlock_skill) do
+        local skill = Tables.Skill(id, Tables.Place("chapter", chapter.id, "unlock_skill", i))
+        if skill and hero:GetSkillCount(id) < skill.overlayCount then open[#open + 1] = skill end
     end
     while #offer < count and #open > 0 do
         offer[#offer + 1] = table.remove(open, Util.GetRandom(0, #open) + 1)

@@ -23,9 +23,8 @@ local function setLight(chapter, timeOfDay)
     light.transform.forward = preset.lightForword
 end
 
---- Gives the stage's level record.
-function Stage.Build(chapter, row)
-    local level = Res.Manager.Load("mapObj/levelData", "dataasset"):GetDataByID(row.map[1])
+--- `level` is the stage's record in mapObj/levelData.
+function Stage.Build(chapter, row, level)
     local map = SceneObject.Instantiate(MapData.Instance:GetMap(tonumber(chapter.res), level.mapSize))
     map.name = "map"
     MapManager.stageObj, MapManager.mapSizeX, MapManager.mapSizeY = map, WIDTH, DEPTH
@@ -42,7 +41,6 @@ function Stage.Build(chapter, row)
     end
     AStarManager.Instance:IniteAStarMapData(WIDTH, DEPTH, blocked, 1)
     FindPathMgr.Instance:SetMapSize(WIDTH, DEPTH, Vec3(-WIDTH / 2, 0, -DEPTH / 2))
-    return level
 end
 
 function Stage.OpenGate()

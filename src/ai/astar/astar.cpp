@@ -72,9 +72,10 @@ bool AStar::BuildPath() {
     // A grid that was searched before keeps its old parents, which need not lead to this start.
     AStarGrid& grid = *aStarData->aStarMap;
     AStarCell* cell = targetPoint;
-    for (size_t steps = 0; cell && cell != starPoint && steps < grid.cells().size(); ++steps, cell = cell->parent) {
+    for (size_t steps = 0; cell && cell != starPoint && steps < grid.cells().size();
+         ++steps, cell = cell->FirstParent()) {
         pathList->Add(grid.PointOf(*cell));
-        if (cell->parent) AStarManager::Instance()->ShowFindPath(*cell->parent);
+        if (cell->FirstParent()) AStarManager::Instance()->ShowFindPath(*cell->FirstParent());
     }
     return cell == starPoint;
 }

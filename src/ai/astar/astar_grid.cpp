@@ -15,10 +15,7 @@ void AStarCell::SetParent(AStarCell& point, float g) {
     F = H + g;
 }
 
-void AStarCell::AddParent(AStarCell& point) {
-    if (!parent) parent = &point;
-    lastParent = &point;
-}
+void AStarCell::AddParent(AStarCell& point) { parent.push_back(&point); }
 
 AStarGrid::AStarGrid(int width, int height, int mapProporty)
     : width_(width), height_(height), mapProporty_(std::max(mapProporty, 1)) {
@@ -56,7 +53,10 @@ AStarGrid::Neighbours AStarGrid::FreeAround(int x, int y) {
     Neighbours free;
     for (const auto& [dx, dy] : kSteps) {
         AStarCell* cell = Find(x + dx, y + dy);
-        if (cell && !cell->isObstacle) free.cells[free.count++] = cell;
+        // A corner also needs both cells beside it in the grid, blocked or not; that tells only around a
+        // cell outside the grid.
+        const bool besideInside = dx == 0 || dy == 0 || (Find(x + dx, y) && Find(x, y + dy));
+        if (cell && !cell->isObstacle && besideInside) free.cells[free.count++] = cell;
     }
     return free;
 }

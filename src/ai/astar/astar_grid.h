@@ -15,6 +15,7 @@ struct AStarCell {
     /// Takes a cheaper way in. The path still follows the first parent.
     void SetParent(AStarCell& point, float g);
     void AddParent(AStarCell& point);
+    AStarCell* FirstParent() const { return parent.empty() ? nullptr : parent.front(); }
 
     int X = 0;
     int Y = 0;
@@ -30,9 +31,9 @@ struct AStarCell {
     bool isPath = false;
     bool isEndPoint = false;
     Visit visit = Visit::Unseen;
-    /// The first and the last of the parents that it was given, in its own grid.
-    AStarCell* parent = nullptr;
-    AStarCell* lastParent = nullptr;
+    /// The parents that it was given, in order, all in its own grid. The path follows the first, and
+    /// the cost comes from the last.
+    std::vector<AStarCell*> parent;
     /// The cell's point, while anyone holds one.
     AStarPoint* point = nullptr;
 };
@@ -53,6 +54,8 @@ public:
     AStarGrid(int width, int height, int mapProporty);
     AStarGrid(const AStarGrid&) = delete;
 
+    int width() const { return width_; }
+    int height() const { return height_; }
     int offsetX() const { return width_ / 2; }
     int offsetY() const { return height_ / 2; }
     std::span<AStarCell> cells() { return cells_; }

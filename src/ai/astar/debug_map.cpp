@@ -42,7 +42,7 @@ void AStarManager::SetStartPoint(int sx, int sy) {
     if (old) DebugCubes::Paint(old->cell.findPathCube, DefaultColor());
     for (AStarCell& cell : aStarMap->cells()) {
         if (cell.findPathCube) cell.findPathCube->name = PlaceLabel(cell);
-        cell.parent = cell.lastParent = nullptr;
+        cell.parent.clear();
         const bool searched = cell.isPath && !cell.isEndPoint && !cell.isObstacle;
         if (searched && isShowCubePath) DebugCubes::Paint(cell.findPathCube, DefaultColor());
     }
@@ -89,5 +89,6 @@ void AStarManager::Label(const AStarCell& p) const {
     if (isRealGameState || !p.findPathCube) return;
     p.findPathCube->name =
         PlaceLabel(p) + "\n " + fmt::format("F:{0} H:{1} G:{2}  HX:{3}  HY:{4}", p.F, p.H, p.G, p.HX, p.HY);
-    if (p.parent) p.findPathCube->name += fmt::format("父:  X:{0} T:{1}", p.parent->X, p.parent->Y);
+    if (const AStarCell* first = p.FirstParent())
+        p.findPathCube->name += fmt::format("父:  X:{0} T:{1}", first->X, first->Y);
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "ai/bt_const.h"
 #include "ai/tasks/behavior_tree_helper.h"
 #include "engine/behavior/behavior_tree.h"
 #include "engine/scene/clock.h"
@@ -31,6 +32,8 @@ public:
         return roleSelf;
     }
     bool CheckSelfDie() const { return RoleSelf()->hasDead; }
+    /// The task is to draw what it is about.
+    bool ShowsGizmos() const { return showGizmos && Service<BTConst>().isShowGizmos; }
 
     bool showGizmos = true;
     /// The role; the object's own when it is empty.

@@ -1,3 +1,4 @@
+#include "ai/debug_cubes.h"
 #include "ai/tasks/jump_task.h"
 #include "ai/tasks/targeted_move.h"
 #include "ai/tasks/task_kinds.h"
@@ -77,6 +78,13 @@ private:
         if (const Handle<CapsuleCollider> capsule = sceneObject->Get<CapsuleCollider>()) capsule->SetEnabled(true);
     }
 
+    void OnDrawGizmos() override {
+        if (!ShowsGizmos()) return;
+        DebugCubes::DrawCube(targetPos, 1, DebugCubes::kBlue);
+        DebugCubes::DrawLine(myOrigionPos, position(), DebugCubes::kYellow);
+        DebugCubes::DrawLine(myOrigionPos, targetPos, DebugCubes::kYellow);
+    }
+
     Vec3 Spread() const { return {Random::Range(-offSet, offSet), 0, Random::Range(-offSet, offSet)}; }
     bool HasArrived() const { return toTargetLenght > moLength - 0.5f && position().y < 1; }
 
@@ -135,6 +143,10 @@ private:
 
     void OnEnd() override { OwnCapsule()->SetEnabled(true); }
 
+    void OnDrawGizmos() override {
+        if (ShowsGizmos()) DebugCubes::DrawCube(targetVect, 1, DebugCubes::kBlue);
+    }
+
     Vec3 targetVect;
     Vec3 speedVect;
     float dis = 0;
@@ -165,7 +177,7 @@ private:
         DestroyEffects(effectList);
         initPosY();
         targetPos = GivenTargetOrPlayer();
-        const Vec3 centerPos = OnGround(position() + targetPos) / 2.0f;
+        centerPos = OnGround(position() + targetPos) / 2.0f;
         jumpToHeightPos = centerPos + kUp * jumpHeight;
         isThroughtHeightPos = false;
         notePasueTime = 0;
@@ -196,6 +208,15 @@ private:
         if (roleSelf) roleSelf->SetJump(false);
     }
 
+    void OnDrawGizmos() override {
+        constexpr float kMarkerSize = 0.5f;
+        if (!ShowsGizmos()) return;
+        for (const Vec3 marker : {centerPos, jumpToHeightPos, targetPos})
+            DebugCubes::DrawCube(marker, kMarkerSize, DebugCubes::kYellow);
+        DebugCubes::DrawLine(position(), jumpToHeightPos, DebugCubes::kYellow);
+        DebugCubes::DrawLine(jumpToHeightPos, targetPos, DebugCubes::kYellow);
+    }
+
     bool IsClimbing() const { return disToHeightPos > kArrivalDistance && !isThroughtHeightPos; }
 
     void Climb() {
@@ -209,6 +230,7 @@ private:
         if (notePasueTime > heightPointPasueTime && position().y > targetPos.y) MoveToward(targetPos, jumpDownSpeedX);
     }
 
+    Vec3 centerPos;
     Vec3 jumpToHeightPos;
     float disToHeightPos = 0;
     bool isThroughtHeightPos = false;

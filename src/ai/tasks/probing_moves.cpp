@@ -1,3 +1,4 @@
+#include "ai/debug_cubes.h"
 #include "ai/tasks/targeted_move.h"
 #include "ai/tasks/task_kinds.h"
 #include "core/shared_state.h"
@@ -86,6 +87,12 @@ private:
         return Running;
     }
 
+    void OnDrawGizmos() override {
+        if (!ShowsGizmos()) return;
+        DebugCubes::DrawCube(targetPos, 1, kWhite);
+        DebugCubes::DrawLine(position() + kUp * 0.5f, targetPos, DebugCubes::kRed);
+    }
+
     bool HeedsWalls() const { return !roleSelf->CanIgnoreBlockAndWater(nullptr, nullptr); }
 
     /// An obstacle whose middle lies about on the way becomes the target.
@@ -105,6 +112,8 @@ private:
 };
 
 class BTSprintMove final : public TargetedMove<Dash> {
+    static constexpr float kWallProbeLength = 1.5f;
+
 public:
     static void Describe(Description<BTSprintMove>& d) {
         d.Base<TargetedMove>()
@@ -136,7 +145,7 @@ private:
     TaskStatus OnUpdate() override {
         if (CheckSelfDie()) return Failure;
         if (DistanceTo(targetPos) < kArrivalDistance || isHitWall) return Arrive();
-        if (WallAhead(transform->forward(), 1.5f, LayerMask::Of(Service<Layers>().wall))) return Arrive();
+        if (WallAhead(transform->forward(), kWallProbeLength, LayerMask::Of(Service<Layers>().wall))) return Arrive();
         if (maxSpeed > stratSpeed) stratSpeed += accelerator * Time::Delta();
         const Vec3 aim = isBaseOnSelf ? PointAhead() : targetPos;
         LookAt(aim);
@@ -150,6 +159,14 @@ private:
     }
     void OnControllerColliderHit(const Collision& hit) override { OnCollisionEnter(hit); }
 
+    void OnDrawGizmos() override {
+        if (!ShowsGizmos()) return;
+        if (UseTargetPos) DebugCubes::DrawCube(targetPos, 1, DebugCubes::kRed);
+        const Vec3 raised = position() + kUp * 0.5f;
+        DebugCubes::DrawLine(raised, PointAhead(), DebugCubes::kCyan);
+        DebugCubes::DrawLine(raised, raised + transform->forward() * kWallProbeLength, DebugCubes::kCyan);
+    }
+
     Vec3 PointAhead() const { return position() + transform->forward() * sprintDis; }
 };
 
@@ -162,7 +179,7 @@ protected:
     }
 
     std::optional<RaycastHit> Probe(LayerMask obstacles) const {
-        return Physics::Raycast(position() + kUp * 0.25f, transform->forward(), probeLength, obstacles);
+        return Physics::Raycast(ProbeStart(), transform->forward(), probeLength, obstacles);
     }
 
     TaskStatus WalkTo(Vec3 point, float speed) {
@@ -171,7 +188,15 @@ protected:
         return Running;
     }
 
+    /// The probe, without asking the task's own `showGizmos`.
+    void OnDrawGizmos() override {
+        if (Service<BTConst>().isShowGizmos)
+            DebugCubes::DrawLine(ProbeStart(), ProbeStart() + transform->forward() * probeLength, kWhite);
+    }
+
 private:
+    Vec3 ProbeStart() const { return position() + kUp * 0.25f; }
+
     float probeLength = 1;
 };
 

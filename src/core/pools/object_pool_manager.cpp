@@ -1,5 +1,6 @@
 #include "core/pools/object_pool_manager.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "core/audio/audio_manager.h"
@@ -22,6 +23,12 @@ public:
     bool Empty() const { return head_ == copies_.size(); }
     int Count() const { return static_cast<int>(copies_.size() - head_); }
     void Push(Handle<SceneObject> copy) { copies_.push_back(copy); }
+    /// Moves the first `count` copies, in their order, behind the others.
+    void Rotate(int64_t count) {
+        if (Empty()) return;
+        const auto first = copies_.begin() + static_cast<ptrdiff_t>(head_);
+        std::rotate(first, first + static_cast<ptrdiff_t>(count % Count()), copies_.end());
+    }
 
     Handle<SceneObject> Pop() {
         const Handle<SceneObject> first = copies_[head_++];
@@ -80,7 +87,7 @@ Handle<SceneObject> ObjectPoolManager::GetObject(Handle<SceneObject> original, b
 }
 
 Handle<SceneObject> ObjectPoolManager::GetObject(const std::optional<std::string>& res, bool /*active*/) {
-    if (!res) {
+    if (!res || res->empty()) {
         Log::Error("地址为空！！！");
         return nullptr;
     }
@@ -124,9 +131,21 @@ void ObjectPoolManager::DelayCollectObject(Handle<SceneObject> obj, Seconds time
 }
 
 void ObjectPoolManager::PrewamObject(Handle<SceneObject> original, int count) {
-    // Passes beyond the queue's length would only turn it round.
-    const int useful = original ? ParkedCount(original->name) + 1 : 1;
-    for (int pass = 0; pass < std::min(count, useful); ++pass) CollectObject(GetObject(original, false));
+    if (count <= 0) return;
+    if (!original) return CollectObject(GetObject(original, false));  // Logs once, not `count` times.
+
+    // Once every copy that was parked has had its pass, each further pass takes the first parked copy,
+    // already switched off and moved away, and parks it last: those passes only turn the queue round.
+    const std::string key = original->name;
+    const int parked = ParkedCount(key);
+    int passes = 0;
+    for (; passes < std::min(count, parked); ++passes) CollectObject(GetObject(original, false));
+    // Where none is left, a renamed one having gone, the next pass makes the copy that the rest turn.
+    if (passes < count && ParkedCount(key) == 0) {
+        CollectObject(GetObject(original, false));
+        ++passes;
+    }
+    Service<Pools>().objPool[key].Rotate(count - passes);
 }
 
 void ObjectPoolManager::Clear() {

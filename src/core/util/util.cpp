@@ -4,22 +4,31 @@
 #include <cmath>
 
 #include "engine/base/error.h"
+#include "engine/base/logging_failure.h"
 #include "engine/device/device.h"
 #include "engine/io/preferences.h"
 
+namespace {
+
+/// A full or read-only disk must not stop the script that saves: the values stay in memory, and the
+/// next save that succeeds writes them all.
+void SaveStore() { LoggingFailure("the preferences are kept in memory, unsaved: ", Preferences::Save); }
+
+}  // namespace
+
 void Util::SavePref(std::string_view key, std::string_view value) {
     Preferences::SetText(key, value);
-    Preferences::Save();
+    SaveStore();
 }
 
 void Util::SavePrefInt(std::string_view key, int value) {
     Preferences::SetInt(key, value);
-    Preferences::Save();
+    SaveStore();
 }
 
 void Util::SavePrefFloat(std::string_view key, float value) {
     Preferences::SetFloat(key, value);
-    Preferences::Save();
+    SaveStore();
 }
 
 std::string Util::LoadPref(std::string_view key) { return Preferences::GetText(key); }

@@ -1,5 +1,7 @@
 #include "engine/animation/animation.h"
 
+#include "engine/base/text.h"
+
 void Animation::Describe(Description<Animation>& d) {
     d.Field("clips", &Animation::clips).Field("playAutomatically", &Animation::playAutomatically);
 }
@@ -8,7 +10,11 @@ const Ref<AnimationClip>& Animation::Clip(std::string_view name) const {
     for (const Ref<AnimationClip>& clip : clips) {
         if (clip && clip->IsNamed(name)) return clip;
     }
-    throw Error("\"{}\" has no clip \"{}\"", this->name(), name);
+    std::vector<std::string> names;
+    for (const Ref<AnimationClip>& clip : clips) {
+        if (clip) names.push_back(clip->name);
+    }
+    throw Error("\"{}\" has no clip \"{}\"; it has {}", this->name(), name, Listed(names));
 }
 
 void Animation::Play(std::string_view name, Seconds time, float speed) {

@@ -22,6 +22,11 @@ bool IsJson(std::string_view path) { return ToLower(path).ends_with(".json"); }
 
 bool IsTemplateKind(const Kind& kind) { return *kind.type == typeid(SceneObject); }
 
+std::string KindWord(const Kind& kind) { return IsTemplateKind(kind) ? "template" : kind.name; }
+
+/// Everything before the file's name, with its slash.
+std::string_view FolderOf(std::string_view name) { return name.substr(0, name.rfind('/') + 1); }
+
 bool IsAlive(Handle<SceneObject> object) { return object && !object->doomed(); }
 
 /// An empty asset of the kind that a file names.
@@ -72,7 +77,9 @@ private:
     LoadedAsset Resolve(const Kind& kind, std::string_view name) {
         const std::optional<Place> place = Choose(store_.Scope(), kind, name);
         LoadedAsset found = place ? place->store->Take(place->file, kind, name) : LoadedAsset();
-        if (!found) throw Error("there is no {} \"{}\"", IsTemplateKind(kind) ? "template" : kind.name, name);
+        if (!found) {
+            throw Error("there is no {} \"{}\"; {}", KindWord(kind), name, Offered(store_.Scope(), kind, name));
+        }
 
         if (place->store == &store_) store_.files_[file_].uses.named.insert(place->file);
         for (const Handle<SceneObject> needed : place->store->files_[place->file].decoded->templates) {
@@ -154,6 +161,32 @@ LoadedAsset AssetStore::Take(size_t file, const Kind& kind, std::string_view nam
         if (named && kind.isInstance(*content.assets[i])) return {content.assets[i]};
     }
     return {};
+}
+
+std::string AssetStore::Offered(const std::vector<AssetStore*>& stores, const Kind& kind, std::string_view name) {
+    const std::string_view fileName = name.substr(0, name.find('#'));
+    std::vector<std::string> names;
+    if (const std::optional<Place> place = Choose(stores, kind, fileName)) {
+        const FileContent& content = place->store->Decode(place->file);
+        if (IsTemplateKind(kind)) return fmt::format("{} holds no template", fileName);
+        for (size_t i = 0; i < content.assets.size(); ++i) {
+            if (kind.isInstance(*content.assets[i]))
+                names.push_back(place->store->files_[place->file].decoded->partNames[i]);
+        }
+        if (names.empty()) return fmt::format("{} holds no {}", fileName, kind.name);
+        return fmt::format("{} holds the {}s {}", fileName, kind.name, Listed(names));
+    }
+
+    const std::string_view folder = FolderOf(fileName);
+    for (const AssetStore* store : stores) {
+        for (const File& file : store->files_) {
+            const std::string_view asset = AssetNameOf(file.path);
+            if (ToLower(FolderOf(asset)) == ToLower(folder)) names.emplace_back(asset.substr(folder.size()));
+        }
+    }
+    std::ranges::sort(names);
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return fmt::format("{} holds {}", folder.empty() ? "the top folder" : folder, Listed(names));
 }
 
 LoadedAsset AssetStore::Load(const Kind& kind, std::string_view name) {

@@ -39,6 +39,9 @@ public:
     /// Gives neither when the file holds no such thing.
     LoadedAsset Take(size_t file, const Kind& kind, std::string_view name);
     LoadedAsset Load(const Kind& kind, std::string_view name);
+    /// For the message on a request that found nothing: what the file of that name holds of the kind, or, where
+    /// there is no such file, what the folder holds. The first few names, with how many more.
+    static std::string Offered(const std::vector<AssetStore*>& stores, const Kind& kind, std::string_view name);
     /// A scene holds nothing here.
     const FileContent& Decode(size_t file);
     const Uses& UsesOf(size_t file) const { return files_.at(file).uses; }

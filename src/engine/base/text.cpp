@@ -1,5 +1,6 @@
 #include "engine/base/text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -37,6 +38,14 @@ std::string ReplaceAll(std::string_view text, std::string_view from, std::string
         result.append(text.substr(0, at)).append(to);
     }
     return result.append(text);
+}
+
+std::string Listed(const std::vector<std::string>& texts, size_t few) {
+    if (texts.empty()) return "none";
+    std::string list;
+    for (size_t i = 0; i < std::min(few, texts.size()); ++i) list.append(i == 0 ? "" : ", ").append(texts[i]);
+    if (texts.size() > few) list.append(" and ").append(std::to_string(texts.size() - few)).append(" more");
+    return list;
 }
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {

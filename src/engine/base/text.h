@@ -16,6 +16,8 @@ std::string ToLower(std::string_view text);
 std::string_view Trim(std::string_view text);
 inline bool Contains(std::string_view text, std::string_view part) { return text.find(part) != text.npos; }
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+/// For a message: the first `few` texts, separated by commas, and how many more there are; "none" for no text.
+std::string Listed(const std::vector<std::string>& texts, size_t few = 8);
 /// Keeps empty pieces, so there is always at least one. The pieces point into `text`.
 std::vector<std::string_view> Split(std::string_view text, char separator);
 

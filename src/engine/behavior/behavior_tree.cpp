@@ -39,6 +39,7 @@ private:
 
     void LateUpdate() override {
         ForEachTree([](BehaviorTree& tree) { tree.TellRunningTasks([](Task& task) { task.OnLateUpdate(); }); });
+        ForEachTree([](BehaviorTree& tree) { tree.TellRunningTasks([](Task& task) { task.OnDrawGizmos(); }); });
     }
 
     void OnDestroy() override {

@@ -27,6 +27,8 @@ public:
     virtual TaskStatus OnUpdate() { return TaskStatus::Success; }
     virtual void OnLateUpdate() {}
     virtual void OnFixedUpdate() {}
+    /// After each frame's late updates while the task runs, for shapes that show what it is about.
+    virtual void OnDrawGizmos() {}
     /// At each exit, however it comes about.
     virtual void OnEnd() {}
     virtual void OnPause(bool /*paused*/) {}

@@ -13,6 +13,8 @@ void CommandLine::Flag(const std::string& name, bool& value, const std::string& 
     parser_->add_flag(name, value, help);
 }
 
+void CommandLine::Footer(const std::string& text) { parser_->footer(text); }
+
 template <class T>
 void CommandLine::Option(const std::string& name, const std::string& placeholder, T& value, const std::string& help) {
     CLI::Option* option = parser_->add_option(name, value, help)->type_name(placeholder);

@@ -17,6 +17,8 @@ public:
     ~CommandLine();
 
     void Flag(const std::string& name, bool& value, const std::string& help);
+    /// Text that the help prints after the options.
+    void Footer(const std::string& text);
     /// `T` is a string or a list of them, or an optional `double`, `int` or `uint64_t`.
     template <class T>
     void Option(const std::string& name, const std::string& placeholder, T& value, const std::string& help);

@@ -69,7 +69,7 @@ private:
     Ref<Material> MakeMaterial(const tinygltf::Material& source) const;
     MeshData ReadVertices(const tinygltf::Primitive& source) const;
     Piece MakePiece(const tinygltf::Primitive& source) const;
-    Ref<AnimationClip> MakeClip(const tinygltf::Animation& source) const;
+    Ref<AnimationClip> MakeClip(const tinygltf::Animation& source, size_t index) const;
     void AddNode(int index, const Node& parent);
     void AddRenderer(SceneObject& object, const Piece& piece, int skin) const;
 
@@ -142,9 +142,10 @@ ModelBuilder::Piece ModelBuilder::MakePiece(const tinygltf::Primitive& source) c
     return {MakeRef<Mesh>(std::move(data)), source.material < 0 ? nullptr : At(materials_, source.material)};
 }
 
-Ref<AnimationClip> ModelBuilder::MakeClip(const tinygltf::Animation& source) const {
+Ref<AnimationClip> ModelBuilder::MakeClip(const tinygltf::Animation& source, size_t index) const {
     Ref<AnimationClip> clip = MakeRef<AnimationClip>();
-    clip->name = source.name;
+    // Other tools often leave clips unnamed; such a clip answers to its place among the file's clips.
+    clip->name = source.name.empty() ? std::to_string(index) : source.name;
     clip->loop = !source.extras.Has("loop") || !(source.extras.Get("loop") == tinygltf::Value(false));
     for (const tinygltf::AnimationChannel& channel : source.channels) {
         const std::string& target = channel.target_path;
@@ -227,7 +228,7 @@ std::vector<Ref<Asset>> ModelBuilder::Build(Handle<SceneObject> root) {
             AddRenderer(*nodes_[i].transform->sceneObject(), piece, source.skin);
         }
     }
-    for (const tinygltf::Animation& source : model_.animations) assets.push_back(MakeClip(source));
+    for (size_t i = 0; i < model_.animations.size(); ++i) assets.push_back(MakeClip(model_.animations[i], i));
     return assets;
 }
 

@@ -1,0 +1,142 @@
+-- Reads what the battle needs from the design tables and the assets that they name. A mistake is named where it is
+-- met, with its table, row and column and what there is instead; the battle then goes on without that entry.
+local Tables = {}
+
+local FEW = 8
+
+local told = {}
+-- Skill ids by table, and those that are not there, which are not asked for again: the program logs each miss.
+local found, missing = {}, {}
+
+--- The first few, with how many more.
+function Tables.List(names)
+    if #names == 0 then return "none" end
+    local shown = {}
+    for i = 1, math.min(#names, FEW) do shown[i] = tostring(names[i]) end
+    local list = table.concat(shown, ", ")
+    return #names > FEW and ("%s and %d more"):format(list, #names - FEW) or list
+end
+
+local function keys(rows)
+    local list = {}
+    for key in pairs(rows) do list[#list + 1] = key end
+    -- Numbers first and by value, anything else after them by its text.
+    table.sort(list, function(a, b)
+        local aNumber, bNumber = type(a) == "number", type(b) == "number"
+        if aNumber ~= bNumber then return aNumber end
+        if aNumber then return a < b end
+        return tostring(a) < tostring(b)
+    end)
+    return list
+end
+
+--- "Configs.stage row 101, column group_2", and the entry of a list when it is given.
+function Tables.Place(name, row, column, entry)
+    local place = ("Configs.%s row %s, column %s"):format(name, tostring(row), column)
+    return entry and ("%s, entry %d"):format(place, entry) or place
+end
+
+--- Logs each mistake once, however often it is met.
+function Tables.Mistake(place, problem, ...)
+    local message = ("%s: %s"):format(place, problem:format(...))
+    if told[message] then return end
+    told[message] = true
+    Log.Error(message)
+end
+
+function Tables.Monster(id, place)
+    local row = Configs.monster[id]
+    if not row then
+        Tables.Mistake(place, "there is no monster %s; Configs.monster has the rows %s; it is left out", tostring(id),
+            Tables.List(keys(Configs.monster)))
+    end
+    return row
+end
+
+--- The template that a monster's `model` names, among those of the chapters' "monsters".
+function Tables.MonsterTemplate(id, row)
+    local template = Util.GetMonsterObj(row.model)
+    if template then return template end
+    local names, monsters = {}, Util.GetMonstersByChapter(MapManager.chapter)
+    for i = 1, monsters and #monsters or 0 do names[i] = monsters[i].name end
+    Tables.Mistake(Tables.Place("monster", id, "model"),
+        'no monster template is named "%s"; chapter/chapter%d lists the templates %s; the monster is left out',
+        tostring(row.model), MapManager.chapter, Tables.List(names))
+end
+
+--- A copy of a skill record; ids up to 999999 are those of roleskill, larger ones those of monsterskill.
+function Tables.Skill(id, place)
+    local skill = type(id) == "number" and not missing[id] and SkillManager.GetRoleSkill(id)
+    local tableName = type(id) == "number" and id > 999999 and "monsterskill" or "roleskill"
+    if skill then
+        found[tableName] = found[tableName] or {}
+        found[tableName][id] = true
+        return skill
+    end
+    missing[id or false] = true
+    Tables.Mistake(place, "%s has no skill %s (of those looked up so far it has %s); it is left out", tableName,
+        tostring(id), Tables.List(keys(found[tableName] or {})))
+end
+
+--- The stage's row, its level record and its waves of monster ids; none when it cannot be played.
+function Tables.Stage(chapter, number)
+    local id = chapter.stage_id + number - 1
+    local row = Configs.stage[id]
+    if not row then
+        Tables.Mistake(Tables.Place("chapter", chapter.id, "stage_id"),
+            "stage %d of %d would be row %d of Configs.stage, which has the rows %s; the stage is left out", number,
+            chapter.number, id, Tables.List(keys(Configs.stage)))
+        return nil
+    end
+    local levels = Res.Manager.Load("mapObj/levelData", "dataasset")
+    local map = row.map and row.map[1]
+    local level = map and levels:GetDataByID(map)
+    if not level then
+        local maps = {}
+        for _, known in levels.levels:Items() do maps[#maps + 1] = known.mapID end
+        Tables.Mistake(Tables.Place("stage", id, "map"),
+            "mapObj/levelData has no level of mapID %s; it has %s; the stage is left out", tostring(map),
+            Tables.List(maps))
+        return nil
+    end
+    return { id = id, row = row, level = level, waves = Tables.Waves(id, row, level) }
+end
+
+--- Each wave is a column group_1, group_2 and so on, and has the spawn points of the level's wave of that number.
+function Tables.Waves(id, row, level)
+    local waves, count = {}, level:GetMonsterWaves()
+    for wave = 1, math.max(count, 10) do
+        local column = "group_" .. wave
+        local ids = row[column]
+        if wave > count and ids then
+            Tables.Mistake(Tables.Place("stage", id, column),
+                "map %d has only %d waves in mapObj/levelData (its creatMonsterData); the wave is left out",
+                level.mapID, count)
+        elseif wave <= count and not ids then
+            Tables.Mistake(Tables.Place("stage", id, column),
+                "is missing, but map %d has %d waves in mapObj/levelData; wave %d is left out", level.mapID, count,
+                wave)
+        elseif wave <= count then
+            waves[#waves + 1] = Tables.Spawns(id, column, ids, level.mapID, level:GetMonsterByWave(wave - 1).monsterPos)
+        end
+    end
+    return waves
+end
+
+--- The wave's monsters and their spawn points, as many of them as there are points.
+function Tables.Spawns(id, column, ids, mapID, places)
+    local wave = { column = column, ids = {}, places = {} }
+    for i, monster in ipairs(ids) do
+        if i > #places then
+            local left = #ids == i and ("entry %d is"):format(i) or ("entries %d to %d are"):format(i, #ids)
+            Tables.Mistake(Tables.Place("stage", id, column),
+                "lists %d monsters, but its wave of map %d has %d spawn points (monsterPos in mapObj/levelData); "
+                    .. "%s left out", #ids, mapID, #places, left)
+            break
+        end
+        wave.ids[i], wave.places[i] = monster, places[i]
+    end
+    return wave
+end
+
+return Tables
