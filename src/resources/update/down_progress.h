@@ -11,7 +11,8 @@
 /// The first view. It brings the application and its bundles up to date, and then starts the scripts.
 ///
 /// A pass of the update ends in the scripts or in the message box, whose button carries it on or begins the next
-/// pass. The local md5 list is replaced last and in one step, so an update that is cut short is simply found again.
+/// pass. A batch first takes the lines of what it changes out of the local md5 list, and the server's list replaces
+/// that last and in one step, so an update that is cut short is simply found again and never mixes two editions.
 class DownProgress final : public Component, private UpdateTexts {
 public:
     static void Describe(Description<DownProgress>& d);
