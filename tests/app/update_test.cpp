@@ -336,7 +336,7 @@ TEST_F(UpdateTest, AListThatCannotBeTrustedIsRefused) {
     for (const char* line :
          {"../a:0:1:", "a/../../b:0:1:", "/tmp/a:0:1:", "..\\a:0:1:", "a:0:big:", "a:0:-1:", "a:0:2147483648:",
           "more64::1:lua:", "platform/lua64::1:", "patches_main.tex::1:", ".:0:1:", "sub/:0:1:", "a/./b:0:1:",
-          "a//b:0:1:", "md5:0:1:", "md5/md5:0:1:", "platform:0:1:"}) {
+          "a//b:0:1:", "md5:0:1:", "md5/md5:0:1:", "md5\\a:0:1:", "platform:0:1:"}) {
         SCOPED_TRACE(line);
         PublishList(sound + line);
         expectRefusal();

@@ -23,6 +23,10 @@ bool HoldsCode(std::string_view line, std::string_view name) {
 Entry ReadEntry(std::string_view line, const std::vector<std::string_view>& fields) {
     const std::string_view name = fields[0];
     RequireSafeName(name);
+    // The list's own folder is no place for a bundle.
+    if (const std::string path = ReplaceAll(name, "\\", "/"); Split(path, '/').front() == kListFolder) {
+        throw Error("the bundle name \"{}\" lies in the list's folder", name);
+    }
     const int64_t size = ParseInteger(fields[2]).value_or(-1);
     if (size < 0 || size > INT32_MAX) throw Error("the size of {} is no decimal number of 32 bits", name);
     if (HoldsCode(line, name) && fields[1].empty()) throw Error("the script bundle {} has no check value", name);
@@ -84,11 +88,8 @@ void RequireSafeName(std::string_view name) {
     if (steps.front().empty() || std::ranges::count(steps, "..") > 0 || path.find('\0') != path.npos) {
         throw Error("the bundle name \"{}\" leads out of its folder", name);
     }
-    // A bundle is a file, and the list's own folder is no place for one.
     const auto isNoFile = [](std::string_view step) { return step.empty() || step == "."; };
-    if (std::ranges::any_of(steps, isNoFile) || steps.front() == kListFolder) {
-        throw Error("the bundle name \"{}\" names a folder", name);
-    }
+    if (std::ranges::any_of(steps, isNoFile)) throw Error("the bundle name \"{}\" names a folder", name);
 }
 
 }  // namespace Md5List
