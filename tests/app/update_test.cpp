@@ -265,6 +265,7 @@ TEST_F(UpdateTest, OnlyAKeyThatTheUpdateReadsMustHaveItsType) {
         EditVersionFile(changes);
         return Launch() == kTexts.tipmes1 && Events().back() == "checkVersionFail" && TakeErrors().size() == 2;
     };
+    // For another version the store's keys are read, and without a store the installer's, one at a time.
     EXPECT_TRUE(refused({{"version", "9"}}));
     EXPECT_TRUE(refused({{"shopUrl", "https://shop.invalid"}}));
     EditVersionFile({{"shopUrlMes", "Come along"}});
@@ -273,7 +274,7 @@ TEST_F(UpdateTest, OnlyAKeyThatTheUpdateReadsMustHaveItsType) {
     EXPECT_TRUE(refused({{"apkMd5", ""}}));
     EditVersionFile({{"apkSize", 2048}});
     EXPECT_EQ(Launch(), std::string(kTexts.androidUpdate) + "2.0KB");
-    EXPECT_TRUE(refused({{"version", Files::Read(packaged / "version.json").size()}, {"apkUrl", ""}}));
+    EXPECT_TRUE(refused({{"version", 1}}));
     EXPECT_TRUE(refused({{"version", ""}, {"assetUrl", 1}}));
 }
 
