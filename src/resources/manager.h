@@ -51,6 +51,8 @@ void InitAssetBundleInfoManifest();
 Routine ExportLuaBundle(Action fun);
 /// Starts that on `GameMain`.
 void ExportLua(Action fun);
+/// The files of the script bundles that the last registration could not open or read.
+const std::vector<std::string>& UnreadScriptBundles();
 
 // Bundles.
 

@@ -22,19 +22,34 @@ std::vector<std::string> ScriptBundleNames() {
     return names;
 }
 
+struct LastRegistration {
+    std::vector<std::string> unread;
+};
+
 }  // namespace
 
 Routine ExportLuaBundle(Action fun) {
+    std::vector<std::string>& unread = Service<LastRegistration>().unread;
+    unread.clear();
     for (const std::string& name : ScriptBundleNames()) {
         if (!Md5List::FitsProcess(name)) continue;
         Log::Info("加载lua:{}", name);
-        LuaFileUtils::Instance().AddSearchBundle(GetTexts(name));
+        const Ref<Bundle> bundle = GetTexts(name);
+        if (!bundle) unread.push_back(GetBundleFullPath(name));
+        try {
+            LuaFileUtils::Instance().AddSearchBundle(bundle);
+        } catch (const std::exception&) {
+            unread.push_back(GetBundleFullPath(name));
+            throw;
+        }
     }
     Log::Info("Lua 加载完毕");
     co_await NextFrame();
     if (fun) fun();
     co_await NextFrame();
 }
+
+const std::vector<std::string>& UnreadScriptBundles() { return Service<LastRegistration>().unread; }
 
 void ExportLua(Action fun) { GameMain::instance()->StartRoutine(ExportLuaBundle(std::move(fun))); }
 

@@ -9,6 +9,7 @@
 #include "engine/scene/clock.h"
 #include "resources/allow_list.h"
 #include "resources/manager.h"
+#include "resources/update/local_files.h"
 
 namespace fs = std::filesystem;
 
@@ -25,23 +26,23 @@ void ApplyAllowList(std::string_view scrambled) {
     AppConst::Init(record);
 }
 
-/// A download leaves the size that it is heading for beside the file, until the file is complete.
-bool IsPartialDownload(const std::string& path) {
-    const std::optional<std::string> marker = Files::ReadIfExists(path + "__");
-    return marker && static_cast<int64_t>(fs::file_size(path)) < ParseInteger(*marker).value_or(0);
-}
-
 void IndexUpdateFolder() {
     const std::string folder = ABPath();
     if (!fs::is_directory(folder)) return;
     AssetStore::ForgetSurvivors();
     const MapRef<std::string, std::string> index = Service<Variables>().bundlesInUpdateDir;
     index->Clear();
-    for (const std::string& name : Files::List(folder)) {
+    // Only what the list names at its size: a file of an unfinished update waits until a list that names it is in
+    // place, and until then the packaged bundle serves.
+    std::vector<std::string> names;
+    if (Files::Exists(LocalMd5ListPath())) names.push_back(LocalMd5ListPath().substr(folder.size()));
+    for (const Md5List::Entry& entry : LocalMd5List()) {
         LoggingFailure("", [&] {
-            if (!IsPartialDownload(folder + name)) (*index)[name] = folder + name;
+            if (HoldsListedCopy(entry)) names.push_back(entry.name);
         });
     }
+    std::ranges::sort(names);
+    for (const std::string& name : names) (*index)[name] = folder + name;
 }
 
 void ReadBundleIndex() {

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <random>
+#include <set>
 
 #include "core/app_const.h"
 #include "core/event_center.h"
@@ -121,6 +122,31 @@ protected:
 
     std::string ListIn(const TempFolder& folder) const { return Util::GetFileContent(folder / "android/md5/md5"); }
 
+    static std::set<std::string> LinesOf(const std::string& list) {
+        const std::vector<std::string_view> lines = Md5List::Lines(list);
+        return {lines.begin(), lines.end()};
+    }
+
+    /// What a batch that has not ended leaves of the installed list: the lines that the server's list keeps.
+    std::set<std::string> Kept() const {
+        std::set<std::string> kept;
+        std::ranges::set_intersection(LinesOf(ListIn(packaged)), LinesOf(ListIn(server.root)),
+                                      std::inserter(kept, kept.end()));
+        return kept;
+    }
+
+    /// No file in the update folder passes for another than the one that its line names.
+    void ExpectNoFileInDisguise() const {
+        const std::string list = ListIn(writable);
+        for (const std::string_view line : Md5List::Lines(list)) {
+            const std::vector<std::string_view> fields = Split(line, ':');
+            const std::string file = writable / "android/" + std::string(fields[0]);
+            const std::optional<std::string> bytes = Files::ReadIfExists(file);
+            if (!bytes || std::to_string(bytes->size()) != fields[2] || Files::Exists(file + "__")) continue;
+            EXPECT_EQ(Util::sha256(*bytes), fields[1]) << line;
+        }
+    }
+
     void ExpectTheServersFiles() const {
         const std::vector<std::string> names = Files::List(writable / "android");
         EXPECT_THAT(names, testing::IsSupersetOf({"md5/md5", "new.tex", "platform/gamelua64"}));
@@ -222,10 +248,67 @@ TEST_F(UpdateTest, ADevelopmentBuildWithALocalServerTriesOnce) {
     EXPECT_TRUE(Logged("开始连接本地配置:http://desk/vortmark/test/android/config"));
 }
 
-TEST_F(UpdateTest, TheScriptsOwnKeysMayHoldAnything) {
+TEST_F(UpdateTest, OnlyAKeyThatTheUpdateReadsMustHaveItsType) {
     Publish();
-    EditVersionFile({{"port", 8080}, {"notice", Json::Array{"one", "two"}}});
+    // While the versions agree, nothing reads the offers.
+    EditVersionFile({{"port", 8080},
+                     {"notice", 5},
+                     {"ip", Json::Array{"one", "two"}},
+                     {"shopUrl", 1},
+                     {"shopUrlMes", 2},
+                     {"apkUrl", 3},
+                     {"apkMd5", false},
+                     {"apkSize", "big"}});
     EXPECT_EQ(Launch(), "published");
+
+    const auto refused = [&](const Json::Members& changes) {
+        EditVersionFile(changes);
+        return Launch() == kTexts.tipmes1 && Events().back() == "checkVersionFail" && TakeErrors().size() == 2;
+    };
+    // For another version the store's keys are read, and without a store the installer's, one at a time.
+    EXPECT_TRUE(refused({{"version", "9"}}));
+    EXPECT_TRUE(refused({{"shopUrl", "https://shop.invalid"}}));
+    EditVersionFile({{"shopUrlMes", "Come along"}});
+    EXPECT_EQ(Launch(), "Come along");
+    EXPECT_TRUE(refused({{"shopUrl", ""}, {"apkUrl", server.url("/game.apk")}}));
+    EXPECT_TRUE(refused({{"apkMd5", ""}}));
+    EditVersionFile({{"apkSize", 2048}});
+    EXPECT_EQ(Launch(), std::string(kTexts.androidUpdate) + "2.0KB");
+    EXPECT_TRUE(refused({{"version", 1}}));
+    EXPECT_TRUE(refused({{"version", ""}, {"assetUrl", 1}}));
+}
+
+TEST_F(UpdateTest, AVersionFileFromTheWebMayNameOnlyAddressesOnTheWeb) {
+    Publish();
+    const std::string onThisDevice = FileUrl(server.root.path() + "/android");
+    EditVersionFile({{"assetUrl", onThisDevice}});
+    EXPECT_EQ(Launch(), kTexts.tipmes1);
+    EXPECT_THAT(Events(), Contains("checkVersionURLParseError"));
+    EditVersionFile({{"assetUrl", server.url("/android")}, {"version", "9"}, {"apkUrl", FileUrl("/etc/hostname")}});
+    EXPECT_EQ(Launch(), kTexts.tipmes1);
+    EXPECT_THAT(TakeErrors(), testing::Each(HasSubstr("version解析失败:")));
+    EXPECT_FALSE(std::filesystem::exists(writable / "android"));
+
+    // The packaged one may name the package's own files.
+    PackEdition("shipped", packaged.path(), FileUrl(packaged.path() + "/android"));
+    config.settings.Set("versionUrl", "");
+    EXPECT_EQ(Launch(), "shipped");
+}
+
+TEST_F(UpdateTest, AVersionFileOfMoreThanAFewMegabytesIsRefusedAndOneThatIsNoJsonIsLoggedInPart) {
+    Publish();
+    EditVersionFile({{"notice", std::string(5 << 20, 'n')}});
+    EXPECT_EQ(Launch(), kTexts.tipmes1);
+    EXPECT_THAT(Events(), Contains("checkVersionURLError"));
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("longer than"), HasSubstr("longer than")));
+
+    Files::Write(server.root / "version.json", "[" + std::string(1 << 20, '{'));
+    EXPECT_EQ(Launch(), kTexts.tipmes1);
+    const std::vector<std::string> errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_THAT(errors[0], testing::StartsWith("version解析失败:[{{{"));
+    EXPECT_THAT(errors[0], testing::EndsWith("… (1048577 bytes in all)"));
+    EXPECT_LT(errors[0].size(), 400u);
 }
 
 TEST_F(UpdateTest, APatchThatAnUpdateWithdrawsNoLongerRuns) {
@@ -251,8 +334,10 @@ TEST_F(UpdateTest, AListThatCannotBeTrustedIsRefused) {
         EXPECT_EQ(ListIn(writable), ListIn(packaged));
         EXPECT_EQ(TakeErrors().size(), 1u);
     };
-    for (const char* line : {"../a:0:1:", "a/../../b:0:1:", "/tmp/a:0:1:", "..\\a:0:1:", "a:0:big:", "a:0:-1:",
-                             "a:0:2147483648:", "more64::1:lua:", "platform/lua64::1:", "patches_main.tex::1:"}) {
+    for (const char* line :
+         {"../a:0:1:", "a/../../b:0:1:", "/tmp/a:0:1:", "..\\a:0:1:", "a:0:big:", "a:0:-1:", "a:0:2147483648:",
+          "more64::1:lua:", "platform/lua64::1:", "patches_main.tex::1:", ".:0:1:", "sub/:0:1:", "a/./b:0:1:",
+          "a//b:0:1:", "md5:0:1:", "md5/md5:0:1:", "md5\\a:0:1:", "platform:0:1:"}) {
         SCOPED_TRACE(line);
         PublishList(sound + line);
         expectRefusal();
@@ -272,14 +357,69 @@ TEST_F(UpdateTest, AListThatCannotBeTrustedIsRefused) {
     EXPECT_EQ(Press(), "published");
 }
 
-TEST_F(UpdateTest, ALargeDownloadAsksOnceAndAFailedOneKeepsTheOldList) {
+TEST_F(UpdateTest, TheFilesOfAnUnfinishedUpdateWaitForAListThatNamesThem) {
+    // Scripts of the installed ones' size, so that only the list can tell them apart.
+    Files::Write(game / "assets/new.txt", Noise(1000));
+    PackEdition("shopped", server.root.path(), server.url("/android"));
+    config.settings.Set("versionUrl", server.url("/version.json"));
+    const std::string scripts = "android/platform/gamelua64";
+    ASSERT_EQ(Files::Read(server.root / scripts).size(), Files::Read(packaged / scripts).size());
+    server.Misbehave("/android/new.tex", {NotFound});
+    EXPECT_EQ(Launch(), kTexts.tipmes4);
+    EXPECT_EQ(Files::Read(writable / scripts), Files::Read(server.root / scripts));
+    EXPECT_EQ(LinesOf(ListIn(writable)), Kept());
+    TakeErrors();
+
+    // The server goes back to the installed edition, whose scripts run, not the newer ones on the device.
+    Files::Delete(game / "assets/new.txt");
+    PackEdition("shipped", server.root.path(), server.url("/android"));
+    EXPECT_EQ(Press(), "shipped");
+    EXPECT_EQ(Launch(), "shipped");
+    EXPECT_EQ(ListIn(writable), ListIn(packaged));
+
+    server.Misbehave("/android/new.tex", {None});
+    Publish();
+    EXPECT_EQ(Launch(), "published");
+    ExpectTheServersFiles();
+}
+
+TEST_F(UpdateTest, AFileDamagedAfterTheUpdateIsFetchedAgain) {
+    Publish();
+    EXPECT_EQ(Launch(), "published");
+    server.TakeRequests("/android/md5/md5");
+    server.TakeRequests("/android/new.tex");
+
+    Files::Write(writable / "android/new.tex", "cut short");
+    EXPECT_EQ(Launch(), "published");
+    Files::Delete(writable / "android/new.tex");
+    EXPECT_EQ(Launch(), "published");
+    EXPECT_EQ(server.TakeRequests("/android/new.tex").size(), 2u);
+    EXPECT_THAT(server.TakeRequests("/android/md5/md5"), IsEmpty());
+    EXPECT_THAT(server.TakeRequests("/android/kept.tex"), IsEmpty());
+    ExpectTheServersFiles();
+
+    // Spoilt at its own size, the scripts can only be found out when they are opened or read.
+    const std::string scripts = writable / "android/platform/gamelua64";
+    const std::string sound = Files::Read(scripts);
+    for (const auto& [spoilt, error] : {std::pair(std::string(sound.size(), 'x'), "cannot open the bundle"),
+                                        {sound.substr(0, sound.size() - 1) + '\xff', "cannot read"}}) {
+        SCOPED_TRACE(error);
+        Files::Write(scripts, spoilt);
+        EXPECT_EQ(Launch(), kTexts.tipmes5);
+        EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr(error)));
+        EXPECT_EQ(Press(), "published");
+        ExpectTheServersFiles();
+    }
+}
+
+TEST_F(UpdateTest, ALargeDownloadAsksOnceAndAFailedOneKeepsWhatItDidNotChange) {
     Publish(5'300'000);
     server.Misbehave("/android/new.tex", {NotFound});
     EXPECT_EQ(Launch(), std::string(kTexts.downMes) + "5.1MB。");
     EXPECT_EQ(Press("bgBtn"), std::string(kTexts.downMes) + "5.1MB。");
     EXPECT_EQ(Press(), kTexts.tipmes4);
     EXPECT_EQ(Events().back(), "DownAssetsFailed");
-    EXPECT_EQ(ListIn(writable), ListIn(packaged));
+    EXPECT_EQ(LinesOf(ListIn(writable)), Kept());
 
     server.Misbehave("/android/new.tex", {Cut, None});
     EXPECT_EQ(Press(), "published");
@@ -348,8 +488,8 @@ TEST_F(UpdateTest, KilledAgainAndAgainTheGameEndsWithTheServersFiles) {
                           "--packaged", packaged.path(), "--writable", writable.path(), "--set",
                           "versionUrl=" + nginx.url("/version.json")});
         EXPECT_THAT(run.output, Not(HasSubstr("\nshipped\n")));
-        const std::string list = ListIn(writable);
-        if (!list.empty() && list != ListIn(packaged)) ExpectTheServersFiles();
+        if (ListIn(writable) == ListIn(server.root)) ExpectTheServersFiles();
+        ExpectNoFileInDisguise();
     }
     EXPECT_THAT(run.output, HasSubstr("\npublished\n"));
     ExpectTheServersFiles();

@@ -117,6 +117,32 @@ TEST_F(HttpTest, AFullDiskIsAFailure) {
     EXPECT_EQ(request->digest(), "");
 }
 
+TEST_F(HttpTest, ABodyBeyondItsLimitEndsTheExchange) {
+    constexpr int64_t kLimit = 1 << 20;
+    const WebServer web([](httplib::Server& server) {
+        server.Get("/told", [](const Request&, Response& response) { response.set_content("0123456789", "a/b"); });
+        // No length, and no end.
+        server.Get("/endless", [](const Request&, Response& response) {
+            response.set_chunked_content_provider("a/b", [](size_t, httplib::DataSink& sink) {
+                const std::string block(64 * 1024, 'x');
+                return sink.write(block.data(), block.size());
+            });
+        });
+    });
+    EXPECT_TRUE(Fetch({.url = web.url("/told"), .maxBodySize = 10})->succeeded());
+    const auto told = Fetch({.url = web.url("/told"), .maxBodySize = 9});
+    EXPECT_TRUE(told->isNetworkError());
+    EXPECT_THAT(std::string(told->error()), HasSubstr("longer than 9 bytes"));
+    EXPECT_EQ(told->text(), "");
+
+    const auto endless = Fetch({.url = web.url("/endless"), .maxBodySize = kLimit});
+    EXPECT_TRUE(endless->isNetworkError());
+    EXPECT_LE(std::ssize(endless->text()), kLimit);
+    const auto toFile = Fetch({.url = web.url("/endless"), .maxBodySize = kLimit, .file = HttpFile{writable / "a"}});
+    EXPECT_TRUE(toFile->isNetworkError());
+    EXPECT_LE(toFile->fileSize(), kLimit);
+}
+
 TEST_F(HttpTest, AStalledTransferShowsItsProgressAndEndsByAbortOrTimeOut) {
     TcpPeer peer;
     const std::string url = fmt::format("http://127.0.0.1:{}/", peer.port());

@@ -1,5 +1,6 @@
 #include "core/app_const.h"
 #include "core/game_main.h"
+#include "core/util/file_util.h"
 #include "engine/base/text.h"
 #include "engine/io/files.h"
 #include "engine/scene/clock.h"
@@ -67,6 +68,17 @@ struct ManagerTest : GameTest {
 
     static Handle<SceneObject> Shared(std::string_view name) { return LoadTemplate(name, nullptr, false); }
 
+    /// Puts files into the update folder, with a local md5 list that names each at its size.
+    static void Update(const std::map<std::string, std::string>& files) {
+        std::string list;
+        for (const auto& [name, bytes] : files) {
+            Files::Write(ABPath() + name, bytes);
+            list += fmt::format("{}:{}:{}:\n", name, Util::md5(bytes), bytes.size());
+        }
+        Files::Write(ABPath() + "md5/md5", list);
+        CheckUpdatePath();
+    }
+
     static Routine Await(std::string name, Handle<SceneObject>* result) {
         *result = co_await LoadAsync<SceneObject>(name);
     }
@@ -109,8 +121,7 @@ TEST_F(ManagerTest, OneFileServesAsSeveralKindsAndParts) {
 }
 
 TEST_F(ManagerTest, AnExactFileNameWinsOverAnEarlierPathThatContainsIt) {
-    Files::Write(ABPath() + "all.tex", BundleFile::Compose({{"x/superhero.txt", "super"}, {"x/Hero.txt", "plain"}}));
-    CheckUpdatePath();
+    Update({{"all.tex", BundleFile::Compose({{"x/superhero.txt", "super"}, {"x/Hero.txt", "plain"}})}});
     for (const char* name : {"hero", "ero", "villain"}) (*Service<Variables>().assetBundleInfoDict)[name] = "All";
     EXPECT_EQ(Load<TextAsset>("hero")->text, "plain");
     EXPECT_EQ(Load<TextAsset>("ero")->text, "super");
@@ -118,23 +129,40 @@ TEST_F(ManagerTest, AnExactFileNameWinsOverAnEarlierPathThatContainsIt) {
     EXPECT_THAT(TakeErrors(), ElementsAre("text/villain该资源不存在"));
 }
 
-TEST_F(ManagerTest, TheUpdateFolderShadowsThePackageUnlessItsCopyIsPartial) {
+TEST_F(ManagerTest, TheUpdateFolderShadowsThePackageWithWhatItsListNamesAtItsSize) {
     const std::string newer = BundleFile::Compose({{"View/Main.txt", "newer"}});
-    const auto textWith = [&](const std::string& bytes) {
+    const std::string line = fmt::format("view_main.tex:{}:{}:", Util::md5(newer), newer.size());
+    const auto textWith = [&](const std::string& bytes, const std::string& list, bool marked = false) {
         Files::Write(ABPath() + "view_main.tex", bytes);
+        Files::Write(ABPath() + "md5/md5", list);
+        Files::Delete(ABPath() + "view_main.tex__");
+        if (marked) Files::Write(ABPath() + "view_main.tex__", std::to_string(newer.size()));
         CheckUpdatePath();
         UnLoadUnusedBundle(true);
         const Ref<TextAsset> asset = Load<TextAsset>("View/Main");
         return asset ? asset->text : "none";
     };
-    Files::Write(ABPath() + "view_main.tex__", std::to_string(newer.size()));
-    EXPECT_EQ(textWith(newer.substr(0, 20)), "hello");
-    EXPECT_EQ(textWith(newer), "newer");
-    EXPECT_EQ(textWith(std::string(newer.size(), 'x')), "none");
+    EXPECT_EQ(textWith(newer, line), "newer");
+    EXPECT_THAT(Service<Variables>().bundlesInUpdateDir->entries(),
+                ElementsAre(testing::Pair("md5/md5", ABPath() + "md5/md5"),
+                            testing::Pair("view_main.tex", ABPath() + "view_main.tex")));
+    // Cut short, unverified, of another size than the list's, or named by no list: the packaged bundle serves.
+    EXPECT_EQ(textWith(newer.substr(0, 20), line), "hello");
+    EXPECT_EQ(textWith(newer, line, true), "hello");
+    EXPECT_EQ(textWith(newer, fmt::format("view_main.tex:{}:{}:", Util::md5(newer), newer.size() + 1)), "hello");
+    EXPECT_EQ(textWith(newer, "other.tex:0:1:"), "hello");
+    EXPECT_EQ(textWith(newer, ""), "hello");
+    EXPECT_EQ(textWith(newer, "../a:0:1:"), "hello");
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("leads out of its folder")));
+    // Without a check value a download leaves its marker.
+    EXPECT_EQ(textWith(newer, fmt::format("view_main.tex::{}:", newer.size()), true), "newer");
+
+    // Its size is all that is looked at.
+    EXPECT_EQ(textWith(std::string(newer.size(), 'x'), line), "none");
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("it is no bundle"), HasSubstr("not available")));
 
     Files::Delete(GetBundleFullPath("main"));
-    EXPECT_EQ(textWith(newer), "none");
+    EXPECT_EQ(textWith(newer, line), "none");
     EXPECT_THAT(TakeErrors(), testing::Contains(HasSubstr("dependency manifest")));
 }
 
@@ -277,10 +305,11 @@ TEST_F(ManagerTest, TheAllowListHoldsOnItsDayOnly) {
 
 TEST_F(ManagerTest, TheSaveFoldersListChoosesTheScriptBundles) {
     AddGameMain();
+    std::map<std::string, std::string> bundles;
     for (const std::string name : {"a64", "b32", "c64"}) {
-        Files::Write(ABPath() + name, BundleFile::Compose({{"x/_platform64/" + name + ".bytes", ""}}));
+        bundles[name] = BundleFile::Compose({{"x/_platform64/" + name + ".bytes", ""}});
     }
-    CheckUpdatePath();
+    Update(bundles);
     Service<Variables>()._assetbundlesavepath = writable / "save/";
     Files::Write(md5path() + "md5", "gone64:0:1:lua:\r\na64:0:1:lua:\r\nb32:0:1:lua:\nc64:0:1:\n");
 

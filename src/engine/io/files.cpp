@@ -1,6 +1,7 @@
 #include "engine/io/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,6 +50,12 @@ bool Files::Exists(const std::string& path) {
     return std::filesystem::is_regular_file(path, absent);
 }
 
+std::optional<int64_t> Files::SizeOf(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    return status.st_size;
+}
+
 std::string Files::Read(const std::string& path) {
     const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (file < 0) Fail("read", path);
@@ -91,6 +98,13 @@ void Files::Replace(const std::string& path, std::string_view content) {
 void Files::Sync(const std::string& path) {
     SyncOne(path, 0);
     SyncFolderOf(path);
+}
+
+void Files::SyncFolder(const std::string& path) {
+    const int folder = open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) Fail("sync the folder", path);
+    const ScopeExit closer([&] { close(folder); });
+    if (fsync(folder) != 0) Fail("sync the folder", path);
 }
 
 void Files::Delete(const std::string& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,8 @@ namespace Files {
 
 /// True for a regular file.
 bool Exists(const std::string& path);
+/// The length of a regular file; none for anything else, and for nothing.
+std::optional<int64_t> SizeOf(const std::string& path);
 std::string Read(const std::string& path);
 /// None when there is no such file.
 std::optional<std::string> ReadIfExists(const std::string& path);
@@ -24,6 +27,8 @@ void Replace(const std::string& path, std::string_view content);
 
 /// Brings the file, and its folder's entry for it, to stable storage.
 void Sync(const std::string& path);
+/// Puts the folder's own entries on the disk, so that a file just made or renamed in it survives a power cut.
+void SyncFolder(const std::string& path);
 
 /// A file that is not there is no error.
 void Delete(const std::string& path);

@@ -229,6 +229,7 @@ private:
     void BeginBody() {
         bodyBegun_ = true;
         ReadStatus();
+        RequireRoomFor(expected);
         if (!options_.file || code >= 400) return;
         if (code >= 300) throw Error("HTTP status {} brings no file", code.load());
         const Continuation goesOn = GoesOn();
@@ -256,6 +257,7 @@ private:
         ThrowIfStopped();
         if (!bodyBegun_) BeginBody();
         const auto size = static_cast<int64_t>(bytes.size());
+        RequireRoomFor(received + size);
         if (options_.file) {
             if (!file_) return;
             if (fileSize + size > options_.file->limit) {
@@ -272,6 +274,11 @@ private:
             text.append(bytes);
         }
         received += size;
+    }
+
+    void RequireRoomFor(int64_t length) const {
+        const int64_t limit = options_.maxBodySize;
+        if (limit > 0 && length > limit) throw Error("the response is longer than {} bytes", limit);
     }
 
     void FinishFile() {

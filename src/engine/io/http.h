@@ -40,6 +40,9 @@ struct HttpOptions {
     std::string body;
     /// For the whole exchange, in seconds on the wall clock; 0 for no limit.
     double timeout = 0;
+    /// A body that is longer ends the exchange with a network error, as soon as its length is known or it has
+    /// passed this many bytes; 0 for no limit.
+    int64_t maxBodySize = 0;
     std::optional<HttpFile> file;
 };
 

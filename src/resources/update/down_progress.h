@@ -11,7 +11,8 @@
 /// The first view. It brings the application and its bundles up to date, and then starts the scripts.
 ///
 /// A pass of the update ends in the scripts or in the message box, whose button carries it on or begins the next
-/// pass. The local md5 list is replaced last and in one step, so an update that is cut short is simply found again.
+/// pass. A batch first takes the lines of what it changes out of the local md5 list, and the server's list replaces
+/// that last and in one step, so an update that is cut short is simply found again and never mixes two editions.
 class DownProgress final : public Component, private UpdateTexts {
 public:
     static void Describe(Description<DownProgress>& d);
@@ -52,6 +53,8 @@ private:
     static constexpr float kStep = 0.01f;
     static constexpr int kRequestTimeout = 10'000;
     static constexpr int kStallTimeout = 6000;
+    /// A version file is a few lines. One of more than this is refused before it is taken into memory.
+    static constexpr int64_t kLongestVersionFile = 4 << 20;
 
     // The view: down_progress.cpp.
     void Awake() override;
@@ -81,6 +84,7 @@ private:
     /// Unguarded: an error of the scripts is nothing that another pass could mend.
     void StartScripts() { StartRoutine(InitLua()); }
     Routine InitLua();
+    void RefuseScriptBundles(const std::exception_ptr& failure);
 
     // The bundles: bundle_update.cpp.
     Routine CheckAssets(VersionObject version);
@@ -89,6 +93,8 @@ private:
     RoutineOf<Web::DownList> FindChanged(VersionObject version, std::vector<Md5List::Entry> entries,
                                          std::optional<Md5List::LinesByName> local);
     void RefuseList(std::string_view reason);
+    /// Takes the lines of the bundles that it changes out of the local list, and then fetches them.
+    Routine ChangeBundles(std::optional<std::string> withdrawn, Web::DownList downlist, Action completeCallBack);
     Routine DownAsset(Web::DownList downlist, Action completeCallBack);
     void FailBatch(const Web::DownList& downlist);
 

@@ -24,6 +24,31 @@ void ClearAllAbBundle() {
 
 std::string LocalMd5ListPath() { return ABPath() + "md5/md5"; }
 
+void ReplaceLocalMd5List(std::string_view text) {
+    Files::Replace(LocalMd5ListPath(), text);
+    Files::SyncFolder(std::filesystem::path(LocalMd5ListPath()).parent_path());
+}
+
+std::vector<Md5List::Entry> LocalMd5List() {
+    const std::optional<std::string> list = Files::ReadIfExists(LocalMd5ListPath());
+    return list && !list->empty() ? Md5List::Parse(*list) : std::vector<Md5List::Entry>();
+}
+
+bool HoldsListedCopy(const Md5List::Entry& entry) {
+    const std::string path = ABPath() + entry.name;
+    if (Files::SizeOf(path) != entry.size) return false;
+    // A download leaves the size that it is heading for beside the file until it has verified the file, and one
+    // without a check value leaves it there.
+    const std::optional<std::string> marker = Files::ReadIfExists(path + "__");
+    return !marker || (entry.checkValue.empty() && *marker == std::to_string(entry.size));
+}
+
+Md5List::LinesByName PackagedMd5Lines() {
+    std::optional<std::string> list;
+    Guarded([&] { list = Files::ReadIfExists(WwwStreamingAssetsPath(true) + "md5/md5"); });
+    return Md5List::Index(list.value_or(""));
+}
+
 std::optional<std::string> SavedMd5ListPath() {
     return AssetBundleSavePath().empty() ? std::nullopt : std::optional(md5path() + "md5");
 }
@@ -39,7 +64,7 @@ Routine CopyMD5() {
     if (!Util::DownOk(request)) Log::Error(Web::ErrorText(*request));
     const std::string_view list = Util::DownOk(request) ? request->text() : "";
     Log::Info("复制MD5文件的大小： {}", list.size());
-    Files::Replace(target, list);
+    ReplaceLocalMd5List(list);
 }
 
 }  // namespace Res::Manager

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/routine.h"
+#include "resources/update/md5_list.h"
 
 // What prepares the device's files for the asset manager.
 namespace Res::Manager {
@@ -17,6 +18,18 @@ void ClearAllAbBundle();
 
 /// The update folder's md5 list.
 std::string LocalMd5ListPath();
+/// Whenever the process or the machine stops, the list is the old one or the new one, and the new one is on the disk
+/// once this returns.
+void ReplaceLocalMd5List(std::string_view text);
+/// The bundles that it names for this process, or none while it is missing or empty. Throws for a list that
+/// cannot be trusted.
+std::vector<Md5List::Entry> LocalMd5List();
+/// Whether the update folder's copy of a listed bundle may be used: it has the size that the list gives, and no
+/// download of it is unfinished or unverified. It looks at the file system only.
+bool HoldsListedCopy(const Md5List::Entry& entry);
+/// The packaged md5 list's lines. The packaged bundle of a line that is among them serves while the update folder
+/// has no copy of it.
+Md5List::LinesByName PackagedMd5Lines();
 /// The save folder's; none while there is no save folder.
 std::optional<std::string> SavedMd5ListPath();
 /// Seeds the update folder's md5 list from the packaged one, when it is missing or empty.

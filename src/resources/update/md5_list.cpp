@@ -12,6 +12,8 @@ namespace {
 
 constexpr size_t kLeastFields = 4;
 constexpr std::string_view kScriptMark = ":lua:";
+/// Where the list itself lies, in the update folder and in the save folder.
+constexpr std::string_view kListFolder = "md5";
 
 bool HoldsCode(std::string_view line, std::string_view name) {
     return Contains(line, kScriptMark) || std::ranges::count(kDefaultScriptBundles, name) > 0 ||
@@ -21,10 +23,25 @@ bool HoldsCode(std::string_view line, std::string_view name) {
 Entry ReadEntry(std::string_view line, const std::vector<std::string_view>& fields) {
     const std::string_view name = fields[0];
     RequireSafeName(name);
+    // The list's own folder is no place for a bundle.
+    if (const std::string path = ReplaceAll(name, "\\", "/"); Split(path, '/').front() == kListFolder) {
+        throw Error("the bundle name \"{}\" lies in the list's folder", name);
+    }
     const int64_t size = ParseInteger(fields[2]).value_or(-1);
     if (size < 0 || size > INT32_MAX) throw Error("the size of {} is no decimal number of 32 bits", name);
     if (HoldsCode(line, name) && fields[1].empty()) throw Error("the script bundle {} has no check value", name);
     return {std::string(name), std::string(fields[1]), static_cast<int>(size), std::string(line)};
+}
+
+/// One bundle's file cannot be the folder of another's.
+void RequireNoFolderNamed(const std::unordered_map<std::string_view, size_t>& names) {
+    for (const auto& [name, place] : names) {
+        for (size_t slash = name.find('/'); slash != name.npos; slash = name.find('/', slash + 1)) {
+            if (names.contains(name.substr(0, slash))) {
+                throw Error("the bundle name \"{}\" names a folder", name.substr(0, slash));
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -32,7 +49,7 @@ Entry ReadEntry(std::string_view line, const std::vector<std::string_view>& fiel
 std::vector<Entry> Parse(std::string_view text) {
     if (text.empty()) throw Error("the md5 list is empty");
     std::vector<Entry> entries;
-    std::map<std::string_view, size_t> places;
+    std::unordered_map<std::string_view, size_t> places;
     for (const std::string_view line : Lines(text)) {
         const std::vector<std::string_view> fields = Split(line, ':');
         if (fields.size() < kLeastFields) continue;
@@ -41,6 +58,7 @@ std::vector<Entry> Parse(std::string_view text) {
         const auto [place, isNew] = places.emplace(fields[0], entries.size());
         (isNew ? entries.emplace_back() : entries[place->second]) = std::move(entry);
     }
+    RequireNoFolderNamed(places);
     return entries;
 }
 
@@ -70,6 +88,8 @@ void RequireSafeName(std::string_view name) {
     if (steps.front().empty() || std::ranges::count(steps, "..") > 0 || path.find('\0') != path.npos) {
         throw Error("the bundle name \"{}\" leads out of its folder", name);
     }
+    const auto isNoFile = [](std::string_view step) { return step.empty() || step == "."; };
+    if (std::ranges::any_of(steps, isNoFile)) throw Error("the bundle name \"{}\" names a folder", name);
 }
 
 }  // namespace Md5List

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 /// The md5 list: a line "name:check value:size:" for each bundle, with "lua:" behind it for a script bundle.
@@ -17,7 +17,7 @@ struct Entry {
 };
 
 /// Whole lines by their names.
-using LinesByName = std::map<std::string, std::string, std::less<>>;
+using LinesByName = std::unordered_map<std::string, std::string>;
 
 /// The script bundles of every build, in the order of their registration.
 constexpr std::string_view kDefaultScriptBundles[] = {"platform/lua32", "platform/lua64", "platform/gamelua32",
@@ -25,7 +25,8 @@ constexpr std::string_view kDefaultScriptBundles[] = {"platform/lua32", "platfor
 
 /// The bundles that this process needs, in order; of two lines with one name the later counts. Throws for a list
 /// that cannot be trusted: one that is empty, or has an unsafe name, a size that is no decimal number, or a
-/// bundle of scripts or code patches without a check value.
+/// bundle of scripts or code patches without a check value, or a name that is another's folder or lies in the folder
+/// "md5" of the list itself.
 std::vector<Entry> Parse(std::string_view text);
 /// For a list that is only compared with. It refuses nothing.
 LinesByName Index(std::string_view text);
@@ -34,7 +35,7 @@ std::vector<std::string_view> Lines(std::string_view text);
 
 /// Whether a script bundle of that name is for a process of this width.
 bool FitsProcess(std::string_view name);
-/// Throws unless the name stays inside whatever folder it is put behind.
+/// Throws unless the name is that of a file inside whatever folder it is put behind.
 void RequireSafeName(std::string_view name);
 
 }  // namespace Md5List

@@ -2,7 +2,9 @@
 #include "core/event_center.h"
 #include "core/util/file_util.h"
 #include "engine/base/logging_failure.h"
+#include "engine/base/text.h"
 #include "engine/device/analytics.h"
+#include "engine/io/files.h"
 #include "engine/scene/application.h"
 #include "engine/scene/clock.h"
 #include "platform/analytics_events.h"
@@ -42,6 +44,15 @@ std::vector<std::string> LoginAddresses() {
     const std::string address = LocalConfigAddress(app);
     Log::Info("开始连接本地配置:{}", address);
     return {address};
+}
+
+/// The start of a text of any length, for the log.
+std::string Excerpt(std::string_view text) {
+    constexpr size_t kLongest = 300;
+    if (text.size() <= kLongest) return std::string(text);
+    std::string start;
+    for (std::string_view rest = text; start.size() < kLongest;) AppendCharacter(start, TakeCharacter(rest));
+    return fmt::format("{}… ({} bytes in all)", start, text.size());
 }
 
 }  // namespace
@@ -98,7 +109,7 @@ RoutineOf<bool> DownProgress::FetchVersion() {
         ++times;
         TextChange(std::string(checkMes));
         Send("checkVersionURL", {{"url", url}});
-        const Ref<HttpRequest> request = co_await Util::Down(url, kRequestTimeout, false);
+        const Ref<HttpRequest> request = co_await Util::Down(url, kRequestTimeout, false, kLongestVersionFile);
         code = std::to_string(request->responseCode());
         Send("checkVersionURLResult", {{"url", url}, {"code", code}});
         if (Util::DownOk(request)) {
@@ -121,10 +132,12 @@ RoutineOf<bool> DownProgress::FetchVersion() {
 
 bool DownProgress::TakeVersion(std::string_view text, const std::string& url) {
     try {
-        versionObj = VersionObject::Parse(text);
+        VersionObject record = VersionObject::Parse(text);
+        record.RequireWhatTheUpdateReads(AppConst::version(), IsWebAddress(url));
+        versionObj = std::move(record);
     } catch (const Error& error) {
         Send("checkVersionURLParseError", {{"url", url}});
-        Log::Error("version解析失败:{}", text);
+        Log::Error("version解析失败:{}", Excerpt(text));
         Log::Info(error.what());
         return false;
     }
@@ -207,7 +220,15 @@ Routine DownProgress::DownApk(VersionObject version) {
 Routine DownProgress::InitLua() {
     Res::Manager::CheckUpdatePath();
     LuaFileUtils::Instance().beZip = true;
-    co_await Res::Manager::ExportLuaBundle(nullptr);
+    std::exception_ptr failure;
+    try {
+        co_await Res::Manager::ExportLuaBundle(nullptr);
+    } catch (const std::exception&) {
+        failure = std::current_exception();
+    }
+    // Another pass can mend a damaged file, though not the scripts themselves.
+    if (!Res::Manager::UnreadScriptBundles().empty()) co_return RefuseScriptBundles(failure);
+    if (failure) std::rethrow_exception(failure);
     Res::Manager::PackCompressSuccess();
     Res::Manager::InitAssetBundleInfoManifest();
     LoggingFailure("", ResSpriteMappingData::Init);
@@ -223,4 +244,15 @@ Routine DownProgress::InitLua() {
         co_await EndOfFrame();
     } while (!Platform::Manager::Instance()->GetInitSDK);
     Lua::LuaManager::Init(versionText);
+}
+
+void DownProgress::RefuseScriptBundles(const std::exception_ptr& failure) {
+    if (failure) Guarded([&] { std::rethrow_exception(failure); });
+    for (const std::string& path : Res::Manager::UnreadScriptBundles()) {
+        if (!path.starts_with(Res::Manager::ABPath())) continue;
+        // So that the next pass fetches it again, or lets the packaged one serve.
+        Log::Info("deleting the damaged script bundle {}", path);
+        Guarded([&] { Files::Delete(path); });
+    }
+    OfferRestart(tipmes5);
 }

@@ -6,10 +6,12 @@
 namespace {
 
 RoutineOf<Ref<HttpRequest>> Watch(HttpMethod method, std::string url, int timeout, bool useCache,
-                                  Seconds (*frameLength)()) {
+                                  Seconds (*frameLength)(), int64_t maxBodySize = 0) {
     // The client counts the same number in seconds, so it is the watchdog that ends a stalled request.
-    const Ref<HttpRequest> request = HttpRequest::Send(
-        {.url = useCache ? url : Web::Uncached(url), .method = method, .timeout = static_cast<double>(timeout)});
+    const Ref<HttpRequest> request = HttpRequest::Send({.url = useCache ? url : Web::Uncached(url),
+                                                        .method = method,
+                                                        .timeout = static_cast<double>(timeout),
+                                                        .maxBodySize = maxBodySize});
     if (timeout > 0 && url.starts_with("file://")) request->Wait();
 
     double bestProgress = 0;
@@ -30,8 +32,8 @@ Routine FetchText(std::string url, Callback<void(std::optional<std::string>)> re
 
 }  // namespace
 
-RoutineOf<Ref<HttpRequest>> Util::Down(std::string url, int timeout, bool useCache) {
-    return Watch(HttpMethod::Get, std::move(url), timeout, useCache, Time::UnscaledDelta);
+RoutineOf<Ref<HttpRequest>> Util::Down(std::string url, int timeout, bool useCache, int64_t maxBodySize) {
+    return Watch(HttpMethod::Get, std::move(url), timeout, useCache, Time::UnscaledDelta, maxBodySize);
 }
 
 RoutineOf<std::optional<HttpHeaders>> Util::DownHead(std::string url, int timeout, bool useCache) {

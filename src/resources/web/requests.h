@@ -9,7 +9,8 @@ namespace Util {
 
 /// A GET that is given up once it has made no progress for `timeout`. It never fails by itself, and the request
 /// that it gives may still be running: ask `DownOk`. A local file always takes one frame, so replays stay exact.
-RoutineOf<Ref<HttpRequest>> Down(std::string url, int timeout, bool useCache);
+/// A body longer than `maxBodySize` bytes, unless that is 0, fails before more of it is kept.
+RoutineOf<Ref<HttpRequest>> Down(std::string url, int timeout, bool useCache, int64_t maxBodySize = 0);
 /// The same for a HEAD, in scaled time. None when it has failed.
 RoutineOf<std::optional<HttpHeaders>> DownHead(std::string url, int timeout, bool useCache);
 bool DownOk(const Ref<HttpRequest>& request);
