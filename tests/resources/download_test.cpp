@@ -277,7 +277,8 @@ TEST_F(DownloadTest, EveryFetchedBundleIsOnTheDiskBeforeTheListThatNamesIt) {
                     writable.path(), "--set", "versionUrl=" + web.url("/version.json")});
     ASSERT_THAT(run.output, HasSubstr("\npublished\n"));
 
-    // Where calls stand in the trace. The list is written once before the update, when it is seeded.
+    // Where calls stand in the trace. The list is written when it is seeded, and again, without the lines of what
+    // is about to change, before the bundles are fetched; the last time is the one that names them.
     const std::string traced = Files::Read(trace);
     const std::vector<std::string_view> calls = Split(traced, '\n');
     const auto where = [&](std::string_view call, std::string_view argument) {
@@ -289,7 +290,8 @@ TEST_F(DownloadTest, EveryFetchedBundleIsOnTheDiskBeforeTheListThatNamesIt) {
     };
     const std::string bundles = writable / "android/";
     const std::vector<ptrdiff_t> listWritten = where("rename(", fmt::format(", \"{}md5/md5\") = 0", bundles));
-    ASSERT_THAT(listWritten, testing::SizeIs(2));
+    ASSERT_THAT(listWritten, testing::SizeIs(3));
+    const ptrdiff_t named = listWritten.back();
     const auto synced = [&](const std::string& path) {
         const std::vector<ptrdiff_t> found = where("fsync(", "<" + path + ">");
         return found.empty() ? std::ssize(calls) : found.front();
@@ -302,8 +304,8 @@ TEST_F(DownloadTest, EveryFetchedBundleIsOnTheDiskBeforeTheListThatNamesIt) {
     ASSERT_THAT(fetched, testing::SizeIs(testing::Ge(2)));
     for (const std::string& name : fetched) {
         SCOPED_TRACE(name);
-        EXPECT_LT(synced(bundles + name), listWritten[1]);
-        EXPECT_LT(synced(std::filesystem::path(bundles + name).parent_path()), listWritten[1]);
+        EXPECT_LT(synced(bundles + name), named);
+        EXPECT_LT(synced(std::filesystem::path(bundles + name).parent_path()), named);
     }
 }
 
