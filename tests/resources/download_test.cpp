@@ -177,6 +177,16 @@ TEST_F(DownloadTest, AServerThatIgnoresRangesAtAFewHundredKilobytesASecondStillD
     EXPECT_TRUE(std::ranges::is_sorted(shares));
 }
 
+// An installer whose version file gives no size.
+TEST_F(DownloadTest, AFileOfNoKnownSizeIsJudgedByItsCheckValueAlone) {
+    for (const auto& [check, fetched] : {std::pair(Util::md5(content), true), {Util::md5("another"), false}}) {
+        const Ref<DownItem> item = MakeRef<DownItem>(server.url("/file"), path, 0, check);
+        item->sizeUnknown = true;
+        EXPECT_EQ(Await(Web::Manager::Down(item, nullptr, 0, 3000)), fetched);
+        EXPECT_EQ(Files::ReadIfExists(path), fetched ? std::optional(content) : std::nullopt);
+    }
+}
+
 TEST_F(DownloadTest, AFreshStartTruncatesAndAWrongFileIsDeleted) {
     Service<Web::Variables>().renewal = false;
     Files::Write(path, content + content);

@@ -199,6 +199,7 @@ Routine DownProgress::DownApk(VersionObject version) {
     const std::string path = Res::Manager::ApkSavePath();
     Log::Info("ApkMd5:{}", version.apkMd5);
     const auto item = MakeRef<Web::DownItem>(Web::Uncached(version.apkUrl), path, version.apkSize, version.apkMd5);
+    item->sizeUnknown = version.apkSize <= 0;
     SetBar(Web::ShareOf(item->haveDownSize, item->size));
     speed_ = {.total = item->size, .lastBytes = item->haveDownSize, .lastTime = Time::RealNow()};
 

@@ -51,7 +51,8 @@ void DownItem::Poll() {
         resumes_ = false;
         lost_ += std::exchange(downStartIndex, 0);
     }
-    haveDownSize = ToInt(static_cast<double>(std::min<int64_t>(www->fileSize(), size)));
+    const int64_t onDisk = www->fileSize();
+    haveDownSize = ToInt(static_cast<double>(sizeUnknown ? onDisk : std::min<int64_t>(onDisk, size)));
 }
 
 Routine DownItem::Transfer() {
@@ -74,7 +75,8 @@ Routine DownItem::Transfer() {
 
 Ref<HttpRequest> DownItem::Send() {
     const bool asItIs = std::exchange(first, false) || Contains(url, "?");
-    HttpFile file{.path = savePath, .resumeFrom = downStartIndex, .limit = size};
+    HttpFile file{.path = savePath, .resumeFrom = downStartIndex};
+    if (!sizeUnknown) file.limit = size;
     if (!checkMd5.empty()) file.hash = hashKind();
     return HttpRequest::Send({.url = asItIs ? url : Uncached(url), .file = std::move(file)});
 }
@@ -83,7 +85,7 @@ bool DownItem::Verify(const HttpRequest& request) {
     const std::optional<int64_t> length = LengthOnDisk();
     // The digest is of what this request wrote, which is not the file if another has written to it too.
     if (request.succeeded() && length != request.fileSize()) return false;
-    const bool whole = length == size;
+    const bool whole = sizeUnknown || length == size;
     if (whole && (checkMd5.empty() ? request.succeeded() : request.digest() == checkMd5)) return true;
 
     if (request.succeeded()) {

@@ -33,6 +33,9 @@ public:
     int64_t headway() const { return haveDownSize + int64_t{lost_}; }
 
     std::string url;
+    /// For a file whose size nobody gave, such as an installer whose version file has no "apkSize": no transfer
+    /// is cut short, and the check value alone decides.
+    bool sizeUnknown = false;
     /// The last attempt brought a whole file, but another than the size and check value name.
     bool IsChange = false;
 
