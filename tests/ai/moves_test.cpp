@@ -1,4 +1,7 @@
+#include "ai/astar/astar.h"
+#include "ai/astar/astar_manager.h"
 #include "ai/debug_cubes.h"
+#include "ai/probe_grid/find_path_mgr.h"
 #include "ai/tasks/behavior_tree_helper.h"
 #include "ai/tasks/curve_move.h"
 #include "battle/stage/map_manager.h"
@@ -29,7 +32,11 @@ protected:
     int landings = 0;
 };
 
-std::string Place(Vec3 point) { return fmt::format("({:.2f} {:.2f} {:.2f})", point.x, point.y, point.z); }
+std::string Place(Vec3 point) {
+    // So that a hair below zero reads as zero.
+    const auto rounded = [](float value) { return std::round(value * 100) / 100 + 0.0f; };
+    return fmt::format("({:.2f} {:.2f} {:.2f})", rounded(point.x), rounded(point.y), rounded(point.z));
+}
 
 struct Trip {
     std::string root;
@@ -264,70 +271,86 @@ std::vector<std::string> Gizmos() {
     return shapes;
 }
 
-TEST_F(MovesTest, DesignersSeeWhatTheMovesAreAboutWhenTheyAskForIt) {
+std::string Line(Vec3 from, Vec3 to, const char* color) {
+    return fmt::format("line {} {} {}", Place(from), Place(to), color);
+}
+
+std::string Cube(Vec3 center, float size, const char* color) {
+    return fmt::format("cube {} {:.2f} {}", Place(center), size, color);
+}
+
+/// What each case draws, two frames after it has started with the switch on.
+struct GizmoCase {
+    std::string root;
+    std::function<std::vector<std::string>()> shapes;
+    std::function<void()> prepare = [] {};
+};
+
+class GizmosTest : public MovesTest {
+protected:
+    static AStarManager& Paths() { return *AStarManager::Instance(); }
+
+    /// Each case draws nothing with the switch off, and its shapes with it on.
+    void ExpectDrawings(std::span<const GizmoCase> cases, Vec3 start) {
+        for (const bool asked : {false, true}) {
+            Script(fmt::format("BTConst.isShowGizmos = {}", asked));
+            for (const auto& [root, shapes, prepare] : cases) {
+                SCOPED_TRACE(root);
+                Start(root, start);
+                prepare();
+                Step(2);
+                std::vector<std::string> expected = asked ? shapes() : std::vector<std::string>();
+                std::ranges::sort(expected);
+                EXPECT_EQ(Gizmos(), expected);
+            }
+        }
+    }
+};
+
+TEST_F(GizmosTest, DesignersSeeWhatTheMovesAreAboutWhenTheyAskForIt) {
     hero->transform()->SetPosition({4, 0, 4});
     const Vec3 start(4, 0, -8);
-    const auto line = [](Vec3 from, Vec3 to, const char* color) {
-        return fmt::format("line {} {} {}", Place(from), Place(to), color);
-    };
-    const auto cube = [](Vec3 center, float size, const char* color) {
-        return fmt::format("cube {} {:.2f} {}", Place(center), size, color);
-    };
     const auto raised = [this](float height) { return body->position() + kUp * height; };
     const float probe = 1.5f;  // One ahead of the capsule.
 
-    struct Case {
-        std::string root;
-        std::function<std::vector<std::string>()> shapes;
-    };
-    const Case cases[] = {
+    const GizmoCase cases[] = {
         {Task("BTJumpMove", "'moveSpeed': 10"),
          [&] {
              const Vec3 landing(3.4f, 0, 3.4f);
-             return std::vector{cube(landing, 1, "blue"), line(start, body->position(), "yellow"),
-                                line(start, landing, "yellow")};
+             return std::vector{Cube(landing, 1, "blue"), Line(start, body->position(), "yellow"),
+                                Line(start, landing, "yellow")};
          }},
         {Task("BTJumpGravityMove"),
          [&] {
-             return std::vector{cube({4, 0, 4}, 1, "blue")};
+             return std::vector{Cube({4, 0, 4}, 1, "blue")};
          }},
         {Task("BTJumpToRapidFall", "'jumpHeight': 20"),
          [&] {
              const Vec3 apex(4, 20, -2);
-             return std::vector{cube({4, 0, -2}, 0.5f, "yellow"), cube(apex, 0.5f, "yellow"),
-                                cube({4, 0, 4}, 0.5f, "yellow"), line(body->position(), apex, "yellow"),
-                                line(apex, {4, 0, 4}, "yellow")};
+             return std::vector{Cube({4, 0, -2}, 0.5f, "yellow"), Cube(apex, 0.5f, "yellow"),
+                                Cube({4, 0, 4}, 0.5f, "yellow"), Line(body->position(), apex, "yellow"),
+                                Line(apex, {4, 0, 4}, "yellow")};
          }},
         {Task("BTForwardMove"),
          [&] {
-             return std::vector{cube({4, 0, -3}, 1, "white"), line(raised(0.5f), {4, 0, -3}, "red")};
+             return std::vector{Cube({4, 0, -3}, 1, "white"), Line(raised(0.5f), {4, 0, -3}, "red")};
          }},
         {Task("BTSprintMove", "'UseTargetPos': true, 'sharedTargetPos': [4, 0, 0]"),
          [&] {
-             return std::vector{cube({4, 0, 0}, 1, "red"),
-                                line(raised(0.5f), body->position() + kForward * 5.0f, "cyan"),
-                                line(raised(0.5f), raised(0.5f) + kForward * 1.5f, "cyan")};
+             return std::vector{Cube({4, 0, 0}, 1, "red"),
+                                Line(raised(0.5f), body->position() + kForward * 5.0f, "cyan"),
+                                Line(raised(0.5f), raised(0.5f) + kForward * 1.5f, "cyan")};
          }},
         {Task("BTBrokenLineMove", "'m_Directons': [0]"),
-         [&] { return std::vector{line(raised(0.25f), raised(0.25f) + kForward * probe, "white")}; }},
+         [&] { return std::vector{Line(raised(0.25f), raised(0.25f) + kForward * probe, "white")}; }},
         // The wander tasks ask only for the global switch.
         {Task("BTRadomMove", "'showGizmos': false, 'rangeMaxAngle': 0"),
-         [&] { return std::vector{line(raised(0.25f), raised(0.25f) + body->forward() * probe, "white")}; }},
+         [&] { return std::vector{Line(raised(0.25f), raised(0.25f) + body->forward() * probe, "white")}; }},
         {Task("BTJumpMove", "'showGizmos': false"), [] { return std::vector<std::string>(); }},
         // Its drawing is for a tool that nobody has.
         {Task("BTMoveCurve", arc), [] { return std::vector<std::string>(); }},
     };
-    for (const bool asked : {false, true}) {
-        Script(fmt::format("BTConst.isShowGizmos = {}", asked));
-        for (const auto& [root, shapes] : cases) {
-            SCOPED_TRACE(root);
-            Start(root, start);
-            Step(2);
-            std::vector<std::string> expected = asked ? shapes() : std::vector<std::string>();
-            std::ranges::sort(expected);
-            EXPECT_EQ(Gizmos(), expected);
-        }
-    }
+    ExpectDrawings(cases, start);
 
     // They last while the task runs, and show in the picture.
     Start(Task("BTJumpGravityMove", "'speed': 2"), start);
@@ -339,6 +362,75 @@ TEST_F(MovesTest, DesignersSeeWhatTheMovesAreAboutWhenTheyAskForIt) {
     Step();
     EXPECT_THAT(Gizmos(), IsEmpty());
     EXPECT_FALSE(blue(Picture().AtWorld({4, 0.5f, 4})));
+}
+
+TEST_F(GizmosTest, DesignersSeeThePathsAndTheTestsWhenTheyAskForIt) {
+    hero->transform()->SetPosition({4, 0, 4});
+    const Vec3 start(4, 0, -8);
+    // Two cells to the unit.
+    Paths().IniteAStarMapData(20, 30, {2, 3}, 2);
+    Paths().SetAllObstacle(Paths().SetMapSize(Paths().mapSizeX, Paths().mapSizeY));
+    FindPathMgr::Instance()->SetMapSize(20, 30);
+    const auto givePath = [this] {
+        enemy->sceneObject()->Add<AStar>()->SetEnabled(false);
+        Paths().SendAStarPosToBTree(enemy->sceneObject(),
+                                    MakeList<Ref<AStarPoint>>({AStarPoint::New(8, -8, 2), AStarPoint::New(8, -12, 2)}));
+    };
+    /// Two edges and a rim of six steps, five long.
+    const auto cone = [](Vec3 eye, Vec3 ahead, Vec3 side) {
+        const auto rim = [&](int degrees) {
+            const float angle = static_cast<float>(degrees) * kDegToRad;
+            return eye + (ahead * std::cos(angle) + side * std::sin(angle)) * 5.0f;
+        };
+        std::vector shapes = {Line(eye, rim(-30), "white"), Line(eye, rim(30), "white")};
+        for (int degrees = -30; degrees < 30; degrees += 10)
+            shapes.push_back(Line(rim(degrees), rim(degrees + 10), "white"));
+        return shapes;
+    };
+    const std::string sight = "'fieldOfViewAngle': 60, 'viewDistance': 5";
+
+    const GizmoCase cases[] = {
+        {Task("BTAStarMove", "'maxMoveTime': 9"),
+         [] {
+             return std::vector{Cube({1, 0, 1.5f}, 0.5f, "red"), Cube({4, 0, -4}, 0.5f, "yellow"),
+                                Cube({4, 0, -6}, 0.5f, "yellow")};
+         },
+         givePath},
+        {Task("BTAStarMove", "'maxMoveTime': 9, 'showGizmos': false"), [] { return std::vector<std::string>(); },
+         givePath},
+        // However far the search has come.
+        {Task("BTAStarFindPath"),
+         [] {
+             return std::vector{Cube({1, 0, 2}, 1, "white")};
+         }},
+        {Task("BTAssaultMove"),
+         [] {
+             return std::vector{Cube({4, 0, 4}, 1, "white")};
+         }},
+        // The conditions draw as they test, here once a frame.
+        {Parent("BTInit", {Task("BTCheckTargetDisCondi", "'UseTargetPos': true, 'targetPos': [9, 9, 9]")}),
+         [&] {
+             return std::vector{Line(start, {4, 0, 4}, "red")};
+         }},
+        {Parent("BTInit", {Task("BTCheckTargetDisCondi", "'showGizmos': false")}),
+         [] { return std::vector<std::string>(); }},
+        {Parent("BTInit", {Task("BTCanSeeObj", sight + ", 'offset': [0, 1, 0], 'showGizmos': false")}),
+         [&] { return cone(start + kUp, kForward, kRight); }},
+        // In the x-y plane, along the object's up axis turned a quarter round toward -x.
+        {Parent("BTInit", {Task("BTCanSeeObj", sight + ", 'usePhysics2D': true, 'angleOffset2D': 90")}),
+         [&] { return cone(start, -kRight, -kUp); }},
+    };
+    ExpectDrawings(cases, start);
+
+    // Several at once, in the picture.
+    Start(Parent("BTParallel",
+                 {Task("BTAStarMove", "'maxMoveTime': 9"), Parent("BTInit", {Task("BTCheckTargetDisCondi")}),
+                  Parent("BTInit", {Task("BTCanSeeObj", sight)})}),
+          start);
+    givePath();
+    Step(2);
+    const Color seen = Picture().AtWorld({4, 0.25f, -4});
+    EXPECT_TRUE(seen.r > 0.3f && seen.g > 0.3f && seen.b < 0.1f) << "a yellow cell";
 }
 
 TEST_F(MovesTest, CurveMoveTellsWhetherAWallOrABlockLiesBetweenTwoPoints) {

@@ -54,7 +54,12 @@ class BTBaseConditional : public RoleTask<ConditionalTask> {
 public:
     static void Describe(Description<BTBaseConditional>& d) { d.Base<RoleTask>(); }
 
-    TaskStatus OnUpdate() final { return Passes() ? Success : Failure; }
+    /// A condition ends in the tick that tests it; so it draws what it tested right then.
+    TaskStatus OnUpdate() final {
+        const bool passes = Passes();
+        OnDrawGizmos();
+        return passes ? Success : Failure;
+    }
 
 private:
     virtual bool Passes() = 0;

@@ -1,5 +1,7 @@
+#include "ai/debug_cubes.h"
 #include "ai/tasks/checks.h"
 #include "ai/tasks/task_kinds.h"
+#include "core/shared_state.h"
 #include "engine/base/log.h"
 #include "engine/behavior/sight.h"
 
@@ -11,6 +13,12 @@ class BTCheckSelfBattleDataCondi final : public BattleDataCheck<BTBaseConditiona
 
 class BTCheckTargetDisCondi final : public DistanceCheck<BTBaseConditional> {
     bool Passes() override { return IsNear(UseTargetPos ? *targetPos : PlayerGroundPos()); }
+
+    /// To the player, even when the test measures to `targetPos`.
+    void OnDrawGizmos() override {
+        if (ShowsGizmos() && Service<Data>().playerControl)
+            DebugCubes::DrawLine(transform->position(), PlayerGroundPos(), DebugCubes::kRed);
+    }
 };
 
 /// A countdown, which only another task winds up again.
@@ -119,6 +127,16 @@ private:
         if (!*targetObject) return sight_.Search(objectLayerMask);
         const Handle<SceneObject> target = (*targetTag).empty() ? *targetObject : SceneObject::FindWithTag(*targetTag);
         return sight_.AngleTo(target) ? target : nullptr;
+    }
+
+    /// The cone as it was tested: its two edges and its far rim.
+    void OnDrawGizmos() override {
+        constexpr float kRimStep = 10;
+        if (!Service<BTConst>().isShowGizmos || !sight_.viewer) return;
+        const std::vector<Vec3> rim = sight_.Rim(kRimStep);
+        DebugCubes::DrawLine(sight_.Eye(), rim.front(), kWhite);
+        DebugCubes::DrawLine(sight_.Eye(), rim.back(), kWhite);
+        for (size_t i = 1; i < rim.size(); ++i) DebugCubes::DrawLine(rim[i - 1], rim[i], kWhite);
     }
 
     void OnBehaviorComplete() override { sight_ = {}; }

@@ -54,6 +54,11 @@ class BTAStarFindPath final : public BTBaseAction {
         return Success;
     }
 
+    /// A fixed mark, to see that searches are running.
+    void OnDrawGizmos() override {
+        if (roleSelf && Service<BTConst>().isShowGizmos) DebugCubes::DrawCube({1, 0, 2}, 1, kWhite);
+    }
+
     Handle<AStar> ASTAR;
     int AStarId = 0;
 };
@@ -85,6 +90,7 @@ private:
         if (const auto path = owner->variables().Find<SharedAStarPointList>(_ownerPathList)) path->value = nullptr;
         if (const auto cell = owner->variables().Find<SharedAStarPoint>(_nextObstacle)) cell->value = nullptr;
         myColliderRadius = OwnCapsule()->radius();
+        proporty = Paths().mapProporty;
     }
 
     void OnStart() override {
@@ -117,6 +123,19 @@ private:
         movePosList.clear();
     }
 
+    /// The fixed obstacles in red and the cells still ahead in yellow, each as large as a cell.
+    void OnDrawGizmos() override {
+        if (!ShowsGizmos()) return;
+        const float size = 1.0f / static_cast<float>(std::max(proporty, 1));
+        if (obstaclePosList) {
+            for (const Vec3 place : obstaclePosList->items) DebugCubes::DrawCube(place, size, DebugCubes::kRed);
+        }
+        if (!astarMoveList) return;
+        for (const Ref<AStarPoint>& point : astarMoveList->items) {
+            if (point) DebugCubes::DrawCube(point->cell.V, size, DebugCubes::kYellow);
+        }
+    }
+
     void OnCollisionEnter(const Collision& collision) override {
         const Handle<SceneObject> other = collision.sceneObject();
         if (other->layer() != Service<Layers>().otherWalk) return OnCollisionExit(collision);
@@ -138,6 +157,7 @@ private:
 
     void TakePath(AStarPath path) {
         astarMoveList = std::move(path);
+        obstaclePosList = Paths().GetObstaclePosArr();
         moveCout = 0;
         targetPos = *lockTarget ? OnGround((*lockTarget)->position()) : PlayerGroundPos();
     }
@@ -202,6 +222,10 @@ private:
 
     Handle<AStar> astar;
     AStarPath astarMoveList;
+    /// The map's fixed obstacles, to be drawn.
+    ListRef<Vec3> obstaclePosList;
+    /// Cells to the unit, when the task awoke.
+    int proporty = 1;
     Ref<AStarPoint> nextPoint;
     Vec3 targetPos;
     float myColliderRadius = 0;
@@ -265,6 +289,10 @@ private:
     void OnEnd() override {
         BTBaseAction::OnEnd();
         if (finder) finder->RemoveFindPathNode(sceneObject);
+    }
+
+    void OnDrawGizmos() override {
+        if (Service<BTConst>().isShowGizmos) DebugCubes::DrawCube(_targetPos, 1, kWhite);
     }
 
     /// Kept, so that a task that ends with the scene does not make a new one.

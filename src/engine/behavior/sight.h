@@ -21,6 +21,12 @@ public:
     /// The same among the objects that have a collider on one of `layers`.
     Handle<SceneObject> Search(LayerMask layers);
 
+    Vec3 Eye() const { return viewer->TransformPoint(offset); }
+    /// The middle of the cone; with `flatAngle`, in the x-y plane.
+    Vec3 Ahead() const;
+    /// The cone's far rim, for drawing it: from one edge to the other, in steps of at most `step` degrees.
+    std::vector<Vec3> Rim(float step) const;
+
     Handle<Transform> viewer;
     /// The eye, in the viewer's own frame.
     Vec3 offset;
