@@ -176,6 +176,37 @@ TEST_F(LuaTest, RecordKeepsItsValueWhileEitherSideHoldsItAndIsFreedAfterBoth) {
     EXPECT_EQ(contents->refCount(), 1);
 }
 
+// The collector may run a finaliser inside any call of the program's that makes a value, outside every
+// protected call of the scripts.
+TEST_F(LuaTest, AFinaliserThatRaisesFailsOnlyTheCallInWhichItRan) {
+    constexpr int kProxies = 300;
+    const auto handler = Script<Lua::Function>(R"(
+        for i = 1, 300 do getmetatable(newproxy(true)).__gc = function() error("finaliser " .. i) end end
+        kept = newproxy(true)
+        getmetatable(kept).__gc = function() error("finaliser at the close") end
+        return function(...) end
+    )");
+    const auto item = MakeRef<Item>();
+    const std::function<void(int)> calls[] = {
+        [&](int i) { handler.Call(item, fmt::format("text {}", i), Vec3(1, 2, 3)); },
+        [&](int i) { lua().globals().Set(fmt::format("key{}", i % 50), Lua::Table::New()); },
+        [&](int i) { EXPECT_EQ(lua().globals().Get<std::string>("_VERSION"), "Lua 5.1") << i; },
+        [&](int i) { item->dropped(i); },
+    };
+    lua().globals().Set("item", item);
+    Script("item.dropped:Add(function(n) local made = { n } end)");
+    int failures = 0;
+    for (int i = 0; i < 200'000 && failures < kProxies; ++i) {
+        const std::string error = ErrorOf([&] { calls[i % std::size(calls)](i); });
+        if (error.empty()) continue;
+        EXPECT_THAT(error, testing::ContainsRegex("test:2: finaliser [0-9]+")) << i;
+        ++failures;
+    }
+    EXPECT_EQ(failures, kProxies);
+    Step();
+    EXPECT_EQ(Script<int>("return #Bytes(3)"), 3);
+}
+
 TEST_F(LuaTest, StructPacksAndUnpacks) {
     Script(R"(
         local data = struct.pack(">hI3<f!4Bi4c2s", -2, 65536, 1.5, 7, 1, "abc", "z")

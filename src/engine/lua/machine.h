@@ -92,8 +92,10 @@ void CallSupport(Machine& machine, const char* name, PushArguments pushArguments
     const int handler = stack.Top() + 1;
     detail::BeginCall(stack);
     machine.PushSupport(stack, name);
-    pushArguments(stack);
-    detail::FinishCall(stack, handler, stack.Top() - handler - 1, 1);
+    detail::Unprotected(stack, [&] {
+        pushArguments(stack);
+        detail::FinishCall(stack, handler, stack.Top() - handler - 1, 1);
+    });
 }
 
 void PushErrorMessage(lua_State* thread, std::string_view name, const char* reason);

@@ -57,7 +57,7 @@ void Collect(Machine& machine, std::string_view how) {
 Function Closure(Machine& machine, lua_CFunction function) {
     const StackGuard guard(machine.mainStack());
     lua_pushlightuserdata(machine.main, &machine);
-    lua_pushcclosure(machine.main, function, 1);
+    detail::Unprotected(machine.mainStack(), [&] { lua_pushcclosure(machine.main, function, 1); });
     return {machine.mainStack(), -1};
 }
 

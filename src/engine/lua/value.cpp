@@ -87,6 +87,13 @@ Stack Value::MainStack() {
     return machine->mainStack();
 }
 
+void detail::ThrowTopError(Stack stack) {
+    // Anything but a string would have to be converted, which makes a value again.
+    lua_State* thread = stack.thread();
+    throw Error(lua_type(thread, -1) == LUA_TSTRING ? lua_tostring(thread, -1)
+                                                    : "a script raised an error that is no text");
+}
+
 void detail::BeginCall(Stack stack) { lua_rawgeti(stack.thread(), LUA_REGISTRYINDEX, stack.machine().errorHandler); }
 
 void detail::FinishCall(Stack stack, int handler, int arguments, int results) {
@@ -105,7 +112,7 @@ void detail::FinishCall(Stack stack, int handler, int arguments, int results) {
 Table Table::New() {
     const Stack stack = MainStack();
     const StackGuard guard(stack);
-    stack.PushTable(0);
+    detail::Unprotected(stack, [&] { stack.PushTable(0); });
     return {stack, -1};
 }
 

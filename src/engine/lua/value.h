@@ -9,6 +9,28 @@
 
 namespace Lua {
 
+namespace detail {
+
+/// Throws the script error on top of the stack.
+[[noreturn]] void ThrowTopError(Stack stack);
+
+/// Runs `work`, which uses the main stack outside every protected call. Any step that makes a value may
+/// run the collector, and with it a script's finaliser, whose error the virtual machine would then find
+/// nobody to catch for; here it becomes an Error of this call, like any other script error.
+template <class Work>
+decltype(auto) Unprotected(Stack stack, Work&& work) {
+    try {
+        return work();
+    } catch (const std::exception&) {
+        throw;
+    } catch (...) {
+        // Only a Lua error is no std::exception. Its message is read after the catch block.
+    }
+    ThrowTopError(stack);
+}
+
+}  // namespace detail
+
 /// A script value that the program keeps. Copies share one reference. It tests false when it is nil,
 /// when any copy was released, and once its state is closed; a table or function then throws when used.
 /// Calling its templates needs convert.h.
@@ -32,7 +54,7 @@ public:
         const Stack stack = MainStack();
         const StackGuard guard(stack);
         Push(stack);
-        return Converter<T>::Read(stack, guard.top() + 1);
+        return detail::Unprotected(stack, [&]() -> T { return Converter<T>::Read(stack, guard.top() + 1); });
     }
 
     /// Pushes nil when this tests false.
@@ -76,9 +98,11 @@ public:
     Result Call(const Args&... args) const {
         const StackGuard guard = PushForCall();
         const Stack stack = guard.stack();
-        (detail::PushAny(stack, args), ...);
-        detail::FinishCall(stack, guard.top() + 1, sizeof...(Args), std::is_void_v<Result> ? 0 : 1);
-        if constexpr (!std::is_void_v<Result>) return Converter<Result>::Read(stack, guard.top() + 2);
+        return detail::Unprotected(stack, [&]() -> Result {
+            (detail::PushAny(stack, args), ...);
+            detail::FinishCall(stack, guard.top() + 1, sizeof...(Args), std::is_void_v<Result> ? 0 : 1);
+            if constexpr (!std::is_void_v<Result>) return Converter<Result>::Read(stack, guard.top() + 2);
+        });
     }
 };
 
@@ -95,9 +119,11 @@ public:
         const Stack stack = MainStack();
         const StackGuard guard(stack);
         PushPresent(stack);
-        detail::PushAny(stack, key);
-        Index(stack);
-        return Converter<T>::Read(stack, stack.Top());
+        return detail::Unprotected(stack, [&]() -> T {
+            detail::PushAny(stack, key);
+            Index(stack);
+            return Converter<T>::Read(stack, stack.Top());
+        });
     }
 
     /// Both give none when the field holds anything else. `GetTable` follows a dotted path.
@@ -110,9 +136,11 @@ public:
         const Stack stack = MainStack();
         const StackGuard guard(stack);
         PushPresent(stack);
-        detail::PushAny(stack, key);
-        detail::PushAny(stack, value);
-        RawSet(stack);
+        detail::Unprotected(stack, [&] {
+            detail::PushAny(stack, key);
+            detail::PushAny(stack, value);
+            RawSet(stack);
+        });
     }
 
     /// Every key and value, in the table's own order, which differs from run to run.
