@@ -123,7 +123,10 @@ State::State() : machine_(std::make_unique<Machine>()) {
 
     luaL_loadbuffer(thread, kSupportScript.data(), kSupportScript.size(), "=bindings");
     Closure(*machine_, Machine::CollectBox).Push(machine_->mainStack());
-    lua_call(thread, 1, 2);
+    lua_pushlightuserdata(thread, &machine_->fast.status);
+    Closure(*machine_, Machine::TakeFastResult).Push(machine_->mainStack());
+    Closure(*machine_, Machine::RaiseFastError).Push(machine_->mainStack());
+    lua_call(thread, 4, 2);
     machine_->recordBoxes = luaL_ref(thread, LUA_REGISTRYINDEX);
     machine_->support = luaL_ref(thread, LUA_REGISTRYINDEX);
 }

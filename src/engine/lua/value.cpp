@@ -75,6 +75,7 @@ void Value::PushPresent(Stack stack) const {
 StackGuard Value::PushForCall() const {
     Machine* machine = Machine::Current();
     if (!reference_ || !reference_->IsLive(machine)) throw Error("a script function is missing");
+    if (machine->fast.depth != 0) machine->RefuseScripts();
     const int top = lua_gettop(machine->main);
     lua_rawgeti(machine->main, LUA_REGISTRYINDEX, machine->errorHandler);
     lua_rawgeti(machine->main, LUA_REGISTRYINDEX, reference_->place);
