@@ -45,6 +45,9 @@ struct Machine {
     /// Releases the records and references that have been let go of since the last time.
     void ReleaseGarbage();
 
+    /// The first place of the main stack holds the error handler for the calls that no script made.
+    static constexpr int kHandlerPlace = 1;
+
     lua_State* main = nullptr;
     /// Tells this state's references from those of one that was closed before it.
     int serial = 0;
@@ -101,12 +104,12 @@ extern const std::string_view kSupportScript;
 template <class PushArguments>
 void CallSupport(Machine& machine, const char* name, PushArguments pushArguments) {
     const Stack stack = machine.mainStack();
-    const int handler = stack.Top() + 1;
     detail::BeginCall(stack);
     machine.PushSupport(stack, name);
+    const int function = stack.Top();
     detail::Unprotected(stack, [&] {
         pushArguments(stack);
-        detail::FinishCall(stack, handler, stack.Top() - handler - 1, 1);
+        detail::FinishCall(stack, function, stack.Top() - function, 1);
     });
 }
 

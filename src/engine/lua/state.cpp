@@ -118,7 +118,9 @@ State::State() : machine_(std::make_unique<Machine>()) {
     machine_->serial = ++open.lastSerial;
 
     luaL_openlibs(thread);
+    lua_settop(thread, 0);
     lua_pushcfunction(thread, AddTraceback);
+    lua_pushvalue(thread, Machine::kHandlerPlace);
     machine_->errorHandler = luaL_ref(thread, LUA_REGISTRYINDEX);
 
     luaL_loadbuffer(thread, kSupportScript.data(), kSupportScript.size(), "=bindings");

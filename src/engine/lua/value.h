@@ -65,8 +65,9 @@ protected:
     static Stack MainStack();
     /// Pushes the value, or throws when this tests false.
     void PushPresent(Stack stack) const;
-    /// The same on the main stack, above the error handler.
-    StackGuard PushForCall() const;
+    /// The same on the main stack, for a call: with the error handler below it, unless the call is the
+    /// outermost one. Gives the height to go back to, and the function's place.
+    Stack PushForCall(int& top, int& function) const;
 
 private:
     struct Reference;
@@ -81,11 +82,11 @@ void PushAny(Stack stack, const T& value) {
     Converter<std::decay_t<const T>>::Push(stack, value);
 }
 
-/// Leaves the error handler on the stack, for `FinishCall`.
+/// Leaves the error handler on the stack for `FinishCall`, unless the call is the outermost one.
 void BeginCall(Stack stack);
-/// Calls the function that lies above `handler` with the values above it. A script error is thrown
-/// with its file, line and traceback.
-void FinishCall(Stack stack, int handler, int arguments, int results);
+/// Calls the function at `function` with the values above it, which its results replace. A script
+/// error is thrown with its file, line and traceback.
+void FinishCall(Stack stack, int function, int arguments, int results);
 
 }  // namespace detail
 
@@ -96,13 +97,27 @@ public:
     /// An error in the script is thrown here. The script may release this reference meanwhile.
     template <class Result = void, class... Args>
     Result Call(const Args&... args) const {
-        const StackGuard guard = PushForCall();
-        const Stack stack = guard.stack();
-        return detail::Unprotected(stack, [&]() -> Result {
-            (detail::PushAny(stack, args), ...);
-            detail::FinishCall(stack, guard.top() + 1, sizeof...(Args), std::is_void_v<Result> ? 0 : 1);
-            if constexpr (!std::is_void_v<Result>) return Converter<Result>::Read(stack, guard.top() + 2);
-        });
+        struct {
+            int top, function;
+        } frame;
+        const Stack stack = PushForCall(frame.top, frame.function);
+        // Without a guard's two calls: this is the way by which the program calls every handler of the scripts.
+        try {
+            return detail::Unprotected(stack, [&]() -> Result {
+                (detail::PushAny(stack, args), ...);
+                detail::FinishCall(stack, frame.function, sizeof...(Args), std::is_void_v<Result> ? 0 : 1);
+                if constexpr (std::is_void_v<Result>) {
+                    if (frame.function != frame.top + 1) stack.SetTop(frame.top);
+                } else {
+                    Result result = Converter<Result>::Read(stack, frame.function);
+                    stack.SetTop(frame.top);
+                    return result;
+                }
+            });
+        } catch (...) {
+            stack.SetTop(frame.top);
+            throw;
+        }
     }
 };
 
