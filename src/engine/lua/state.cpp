@@ -195,6 +195,8 @@ void State::CollectAll() {
 
 int State::referenceCount() const { return machine_->liveReferences; }
 
+uint64_t State::directCallCount() const { return machine_->fast.count; }
+
 void State::DefineEnum(std::string_view name, std::span<const EnumName> values) {
     const Table table = Table::New();
     for (const EnumName& entry : values) table.Set(entry.name, entry.value);
