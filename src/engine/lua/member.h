@@ -250,13 +250,16 @@ private:
     F function_;
 };
 
-/// The caller owns the result. `kPure` tells that `function` only reads or writes a field.
+/// The caller owns the result. `kPure` tells that `function` only reads or writes a field; otherwise a
+/// member takes the direct road only when it is a const method that returns something.
 template <bool kPure = false, class F>
 Member* NewMember(F function) {
     using Parameters = typename Signature<F>::Parameters;
     using Result = typename Signature<F>::Result;
     constexpr bool kFast = []<class... Ps>(TypeList<Ps...>) {
-        return (kPure || Signature<F>::kReads) && kFastForm<std::remove_cvref_t<Result>, Ps...>;
+        // A const method that returns nothing is called for what it does, which may reach further than its object.
+        constexpr bool kReads = Signature<F>::kReads && !std::is_void_v<Result>;
+        return (kPure || kReads) && kFastForm<std::remove_cvref_t<Result>, Ps...>;
     }(Parameters());
     return new BoundMember<F, Result, Parameters, typename Parameters::Indices, kFast>(function);
 }
