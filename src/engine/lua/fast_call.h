@@ -26,6 +26,8 @@ struct FastCalls {
     /// Direct calls under way; the scripts cannot be reached meanwhile.
     int depth = 0;
     bool reachedScripts = false;
+    /// The state is closing, and the usual road refuses every call.
+    bool closing = false;
     /// How many calls took the direct road, for tests.
     uint64_t count = 0;
     std::string error;

@@ -192,7 +192,7 @@ struct DirectCall<Bound, R, TypeList<Ps...>, std::index_sequence<I...>> {
         ++calls.depth;
         try {
             [[maybe_unused]] HeldArguments<FastHeld<I, Ps>...> held;
-            if (!(FastArgument<Ps>::Read(arguments, held.FastHeld<I, Ps>::value) && ...)) {
+            if (calls.closing || !(FastArgument<Ps>::Read(arguments, held.FastHeld<I, Ps>::value) && ...)) {
                 calls.status = FastCalls::kRefused;
             } else if constexpr (std::is_void_v<Result>) {
                 ++calls.count;

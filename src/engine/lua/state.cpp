@@ -136,7 +136,7 @@ State::State() : machine_(std::make_unique<Machine>()) {
 State::~State() {
     // From here on every reference is dead, so nothing that a finaliser sets off can call back in.
     Service<OpenMachine>().machine = nullptr;
-    machine_->closing = true;
+    machine_->closing = machine_->fast.closing = true;
     lua_close(machine_->main);
     machine_->droppedReferences.clear();
     machine_->ReleaseGarbage();
