@@ -175,6 +175,8 @@ TEST_P(HostileWalkTest, EveryCallReturnsOrRaises) {
         }
         // Were the arguments all refused, the walk would prove nothing about the members' bodies.
         EXPECT_GT(walk.GetFunction("ShareThatReturned").Call<double>(), 0.6) << "round " << round;
+        // Fields and readers are also called directly, by compiled code and by the interpreter alike.
+        EXPECT_GT(lua().directCallCount(), 0u) << "round " << round;
     }
     EXPECT_LT(PeakMegabytes() - memoryBefore, 1500);
     Shutdown();

@@ -6,10 +6,17 @@ namespace {
 
 struct Item : Counted {
     virtual std::string Label() const { return "item"; }
+    int Share(int parts) const {
+        if (parts == 0) throw Error("no share of 0 parts");
+        return weight / parts;
+    }
+    float Reach(Vec3 point) const { return Distance(place, point); }
+    int Priced(int count) const { return price(count); }
 
     int weight = 1;
     int64_t serial = 0;
     Vec3 place;
+    Ref<Item> inner;
     ListRef<Ref<Item>> contents = MakeList<Ref<Item>>();
     MapRef<int, std::string> notes = MakeMap<int, std::string>();
     Event<int> dropped;
@@ -30,6 +37,10 @@ protected:
             .Constructor<>()
             .Method("Label", &Item::Label)
             .Method("Split", [](Item& item, int part) { return std::pair(part, item.weight - part); })
+            .Method("Share", &Item::Share)
+            .Method("Reach", &Item::Reach)
+            .Method("Priced", &Item::Priced)
+            .Field("inner", &Item::inner)
             .Field("weight", &Item::weight)
             .Field("serial", &Item::serial)
             .Field("place", &Item::place)
@@ -90,6 +101,12 @@ TEST_F(LuaTest, MisuseRaisesAnErrorThatNamesTheMemberAndThePlace) {
     Script("assert(Exists(item) and not Exists(gone) and not Exists(nil))");
     const std::pair<const char*, const char*> cases[] = {
         {"\nreturn gone.name", "test:2: SceneObject.name: the object has been destroyed"},
+        {"return gone.layer", "test:1: SceneObject.layer: the object has been destroyed"},
+        {"item.Share(3)", "Game.Item.Share: expected Item, got number"},
+        {"item:Share(0/0)", "Game.Item.Share: argument 1: expected a number from"},
+        {"item:Share(0)", "test:1: Game.Item.Share: no share of 0 parts"},
+        {"item:Reach(Vec2())", "Game.Item.Reach: argument 1: expected Vec3, got Vec2"},
+        {"item.inner = Vec2()", "Game.Item.inner: expected Item, got Vec2"},
         {"item.weight = 'x'", "Game.Item.weight: expected number, got string"},
         {"item.weight = 2^40", "Game.Item.weight: expected a number from"},
         {"item.place = Vec3(0/0)", "Vec3.New: argument 1: expected number, got NaN"},
@@ -111,6 +128,43 @@ TEST_F(LuaTest, MisuseRaisesAnErrorThatNamesTheMemberAndThePlace) {
     };
     for (const auto& [source, message] : cases) EXPECT_THAT(ScriptError(source), HasSubstr(message)) << source;
     EXPECT_THAT(ScriptError("local function inner() error('x') end inner()"), HasSubstr("in function 'inner'"));
+}
+
+// Fields, and members that only read, are called directly from compiled code (fast_call.h).
+TEST_F(LuaTest, CompiledCodeCallsFieldsAndReadersDirectlyWithTheSameResultsAndErrors) {
+    const auto item = MakeRef<Item>();
+    item->weight = 12;
+    lua().globals().Set("item", item);
+    const uint64_t before = lua().directCallCount();
+    Script(R"(
+        local other, sum, same = Game.Item(), 0, true
+        for i = 1, 200 do
+            item.weight = 12
+            item.inner = i % 2 == 0 and other or nil
+            sum = sum + item.weight + item:Share(i % 3 + 1) + item:Reach(Vec3(3, 4, 0)) + item:Priced(i)
+            same = same and (item.inner == (i % 2 == 0 and other or nil))
+        end
+        assert(sum == 200 * 17 + 10 * 200 * 201 / 2 + 4 * 67 + 6 * 67 + 12 * 66 and same, sum)
+        assert(item:Share(0LL + 2) == 6)
+    )");
+    EXPECT_EQ(lua().directCallCount() - before, 200 * 7 + 1 - 1) << "all but the call with a boxed integer";
+
+    // What goes wrong in compiled code is raised as on the usual road.
+    EXPECT_THAT(ScriptError("for i = 1, 200 do item:Share(i < 150 and 1 or 0) end"),
+                HasSubstr("test:1: Game.Item.Share: no share of 0 parts"));
+    EXPECT_THAT(ScriptError("for i = 1, 200 do item:Share(i < 150 and 1 or 0/0) end"),
+                HasSubstr("Game.Item.Share: argument 1: expected a number from"));
+    EXPECT_THAT(ScriptError("for i = 1, 200 do item.Reach(i < 150 and item or Vec2(), Vec3()) end"),
+                HasSubstr("Game.Item.Reach: expected Item, got Vec2"));
+
+    // A reader that turns out to call the scripts back keeps to the usual road from then on.
+    Script(R"(
+        item.price = function(count) return count + 1 end
+        for i = 1, 200 do assert(item:Priced(i) == i + 1) end
+    )");
+    const uint64_t after = lua().directCallCount();
+    Script("assert(item:Priced(1) == 2)");
+    EXPECT_EQ(lua().directCallCount(), after);
 }
 
 TEST_F(LuaTest, ACoroutineGoesOnInCompiledCodeAfterCatchingTheErrorOfAHandler) {
@@ -174,6 +228,37 @@ TEST_F(LuaTest, RecordKeepsItsValueWhileEitherSideHoldsItAndIsFreedAfterBoth) {
     EXPECT_EQ(contents->refCount(), 2) << "nothing is freed under the collector";
     Step();
     EXPECT_EQ(contents->refCount(), 1);
+}
+
+// The collector may run a finaliser inside any call of the program's that makes a value, outside every
+// protected call of the scripts.
+TEST_F(LuaTest, AFinaliserThatRaisesFailsOnlyTheCallInWhichItRan) {
+    constexpr int kProxies = 300;
+    const auto handler = Script<Lua::Function>(R"(
+        for i = 1, 300 do getmetatable(newproxy(true)).__gc = function() error("finaliser " .. i) end end
+        kept = newproxy(true)
+        getmetatable(kept).__gc = function() error("finaliser at the close") end
+        return function(...) end
+    )");
+    const auto item = MakeRef<Item>();
+    const std::function<void(int)> calls[] = {
+        [&](int i) { handler.Call(item, fmt::format("text {}", i), Vec3(1, 2, 3)); },
+        [&](int i) { lua().globals().Set(fmt::format("key{}", i % 50), Lua::Table::New()); },
+        [&](int i) { EXPECT_EQ(lua().globals().Get<std::string>("_VERSION"), "Lua 5.1") << i; },
+        [&](int i) { item->dropped(i); },
+    };
+    lua().globals().Set("item", item);
+    Script("item.dropped:Add(function(n) local made = { n } end)");
+    int failures = 0;
+    for (int i = 0; i < 200'000 && failures < kProxies; ++i) {
+        const std::string error = ErrorOf([&] { calls[i % std::size(calls)](i); });
+        if (error.empty()) continue;
+        EXPECT_THAT(error, testing::ContainsRegex("test:2: finaliser [0-9]+")) << i;
+        ++failures;
+    }
+    EXPECT_EQ(failures, kProxies);
+    Step();
+    EXPECT_EQ(Script<int>("return #Bytes(3)"), 3);
 }
 
 TEST_F(LuaTest, StructPacksAndUnpacks) {

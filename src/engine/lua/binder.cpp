@@ -70,6 +70,29 @@ const ClassInfo& detail::OpenClass(Machine& machine, const ClassRequest& request
     return info;
 }
 
+namespace {
+
+/// Gives the scripts the member's usual road, and its direct one when it has one that they may take.
+void Install(Machine& machine, const ClassInfo& owner, const Member& member, bool direct) {
+    const StackGuard guard(machine.mainStack());
+    CallSupport(machine, "addMember", [&](Stack stack) {
+        lua_State* thread = stack.thread();
+        stack.PushItem(LUA_REGISTRYINDEX, owner.record);
+        stack.PushNumber(static_cast<int>(member.role));
+        stack.PushString(member.name);
+        lua_pushlightuserdata(thread, const_cast<Member*>(&member));
+        lua_pushcclosure(thread, CallMember, 1);
+        if (!direct) return;
+        lua_pushlightuserdata(thread, const_cast<void*>(member.fastFunction));
+        stack.PushString(member.fastType);
+        stack.PushString(member.fastKinds);
+        stack.PushString(std::string_view(&member.fastResult, 1));
+        lua_pushlightuserdata(thread, const_cast<Member*>(&member));
+    });
+}
+
+}  // namespace
+
 void detail::AddMember(Machine& machine, const ClassInfo& owner, Role role, std::string_view name, Member* adopted) {
     Member& member = *machine.members.emplace_back(adopted);
     member.owner = owner.name;
@@ -77,20 +100,23 @@ void detail::AddMember(Machine& machine, const ClassInfo& owner, Role role, std:
     member.fullName = owner.name.empty() ? member.name : fmt::format("{}.{}", owner.name, name);
     member.role = role;
     member.machine = &machine;
+    member.fastCalls = &machine.fast;
 
     const std::string key = fmt::format("{} {} {}", owner.record, static_cast<int>(role), name);
-    if (Member* previous = std::exchange(machine.membersByName[key], &member)) {
-        previous->nextOverload = &member;
+    Member*& first = machine.membersByName[key];
+    if (first) {
+        // Only the usual road chooses among overloads.
+        Member* last = first;
+        while (last->nextOverload) last = const_cast<Member*>(last->nextOverload);
+        last->nextOverload = &member;
+        if (first->fastFunction) Install(machine, owner, *first, false);
         return;
     }
-    const StackGuard guard(machine.mainStack());
-    CallSupport(machine, "addMember", [&](Stack stack) {
-        stack.PushItem(LUA_REGISTRYINDEX, owner.record);
-        stack.PushNumber(static_cast<int>(role));
-        stack.PushString(name);
-        lua_pushlightuserdata(stack.thread(), &member);
-        lua_pushcclosure(stack.thread(), CallMember, 1);
-    });
+    first = &member;
+    // Static members and functions have no object to start from, and so nothing that tells them only read.
+    const bool direct =
+        member.fastFunction && role != Role::Function && role != Role::StaticGetter && role != Role::StaticSetter;
+    Install(machine, owner, member, direct);
 }
 
 void detail::ThrowBadArgument(const Member& member, int index, const Error& error) {

@@ -85,9 +85,10 @@ public:
     }
 
 protected:
-    template <class F>
+    /// `kPure` tells that `function` is the binder's own, which only reads or writes a field.
+    template <bool kPure = false, class F>
     Self& Add(Role role, std::string_view name, F function) {
-        detail::AddMember(machine_, info_, role, name, detail::NewMember(function));
+        detail::AddMember(machine_, info_, role, name, detail::NewMember<kPure>(function));
         return static_cast<Self&>(*this);
     }
 
@@ -125,15 +126,18 @@ public:
     /// Read and write.
     template <class V, class Owner>
     ClassBinder& Field(std::string_view name, V Owner::*field) {
-        return Property(name, field,
-                        [field](T& self, typename detail::Assigned<V>::Type value) { self.*field = std::move(value); });
+        Getter(name, field);
+        return this->template Add<true>(Role::Setter, name, [field](T& self, typename detail::Assigned<V>::Type value) {
+            self.*field = std::move(value);
+        });
     }
 
     /// Read only, from a field or a method.
     template <class F>
     ClassBinder& Getter(std::string_view name, F getter) {
         if constexpr (std::is_member_object_pointer_v<F>) {
-            return this->Add(Role::Getter, name, [getter](T& self) -> const auto& { return self.*getter; });
+            return this->template Add<true>(Role::Getter, name,
+                                            [getter](T& self) -> const auto& { return self.*getter; });
         } else {
             return this->Add(Role::Getter, name, getter);
         }

@@ -61,6 +61,8 @@ struct Converter {
     static_assert(std::is_trivially_destructible_v<T> && std::is_class_v<T> && alignof(T) <= 8,
                   "this type cannot cross to the scripts: pass a Handle or a Ref, or include binding.h");
 
+    static constexpr bool kIsValueType = true;
+
     static std::string Name() { return detail::ValueTypeName(typeid(T)); }
     static bool Is(Stack stack, int index) {
         const Box* box = stack.BoxAt(index);
@@ -168,8 +170,11 @@ struct Converter<Handle<T>> {
     static void Push(Stack stack, Handle<T> handle) { stack.PushTracked(handle.id()); }
 };
 
+/// Lists, maps and callbacks have conversions of their own (binding.h).
 template <class T>
 struct Converter<Ref<T>> {
+    static constexpr bool kIsRecord = true;
+
     static std::string Name() { return TypeName(typeid(T)); }
     static bool Is(Stack stack, int index) { return stack.IsNone(index) || detail::IsObject<T>(stack, index); }
     static Ref<T> Read(Stack stack, int index) {

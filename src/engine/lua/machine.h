@@ -23,17 +23,30 @@ struct Machine {
     /// Null while no state is open.
     static Machine* Current();
 
-    Stack mainStack() { return {main, *this}; }
+    /// The stack of the main thread, for the program's calls into the scripts.
+    Stack mainStack() {
+        if (fast.depth != 0) [[unlikely]]
+            RefuseScripts();
+        return {main, *this};
+    }
+    /// Throws, and tells the direct call under way that its member reaches the scripts.
+    [[noreturn]] void RefuseScripts();
     /// Pushes a function of support.cpp's script.
     void PushSupport(Stack stack, const char* name) const;
     /// The most derived bound class of `object`.
     const ClassInfo& ClassOf(const Object& object);
     /// The `__gc` of a record's box.
     static int CollectBox(lua_State* thread);
+    /// Push the result that a direct call left, and raise the error that one left (fast_call.h).
+    static int TakeFastResult(lua_State* thread);
+    static int RaiseFastError(lua_State* thread);
     /// Looks at up to `count` pinned boxes, in turn, and unpins those whose record only the box holds.
     void UnpinRecords(size_t count);
     /// Releases the records and references that have been let go of since the last time.
     void ReleaseGarbage();
+
+    /// The first place of the main stack holds the error handler for the calls that no script made.
+    static constexpr int kHandlerPlace = 1;
 
     lua_State* main = nullptr;
     /// Tells this state's references from those of one that was closed before it.
@@ -51,7 +64,9 @@ struct Machine {
     std::unordered_map<std::type_index, const ClassInfo*> boundClasses;
     std::unordered_map<const std::type_info*, const ClassInfo*> nearestClasses;
     std::vector<std::unique_ptr<Member>> members;
+    /// The first member of each name, role and class, which heads its overloads.
     std::unordered_map<std::string, Member*> membersByName;
+    detail::FastCalls fast;
 
     /// By handle index. An object's value stays until another object takes over the index.
     std::vector<Pinned> trackedBoxes;
@@ -89,11 +104,13 @@ extern const std::string_view kSupportScript;
 template <class PushArguments>
 void CallSupport(Machine& machine, const char* name, PushArguments pushArguments) {
     const Stack stack = machine.mainStack();
-    const int handler = stack.Top() + 1;
     detail::BeginCall(stack);
     machine.PushSupport(stack, name);
-    pushArguments(stack);
-    detail::FinishCall(stack, handler, stack.Top() - handler - 1, 1);
+    const int function = stack.Top();
+    detail::Unprotected(stack, [&] {
+        pushArguments(stack);
+        detail::FinishCall(stack, function, stack.Top() - function, 1);
+    });
 }
 
 void PushErrorMessage(lua_State* thread, std::string_view name, const char* reason);

@@ -2,7 +2,7 @@
 
 #include <tuple>
 
-#include "engine/lua/convert.h"
+#include "engine/lua/fast_call.h"
 
 namespace Lua {
 
@@ -37,6 +37,14 @@ public:
     Machine* machine = nullptr;
     const Member* nextOverload = nullptr;
 
+    /// The direct road, when there is one: a C function that takes this member first, its C type, what
+    /// the scripts check each argument for, and the kind of its result (fast_call.h).
+    const void* fastFunction = nullptr;
+    std::string fastType;
+    std::string fastKinds;
+    char fastResult = 0;
+    detail::FastCalls* fastCalls = nullptr;
+
 private:
     const Parameter* parameters_;
     const TypeNamer* results_;
@@ -57,6 +65,7 @@ template <class R, class... Args, bool kNoexcept>
 struct Signature<R (*)(Args...) noexcept(kNoexcept)> {
     using Result = R;
     using Parameters = TypeList<Args...>;
+    static constexpr bool kReads = false;
 };
 
 template <class R, class C, class... Args, bool kNoexcept>
@@ -64,8 +73,11 @@ struct Signature<R (C::*)(Args...) noexcept(kNoexcept)> : Signature<R (*)(C&, Ar
     using WithoutObject = Signature<R (*)(Args...)>;
 };
 
+/// A const method only reads, as far as the binder can tell.
 template <class R, class C, class... Args, bool kNoexcept>
-struct Signature<R (C::*)(Args...) const noexcept(kNoexcept)> : Signature<R (C::*)(Args...)> {};
+struct Signature<R (C::*)(Args...) const noexcept(kNoexcept)> : Signature<R (C::*)(Args...)> {
+    static constexpr bool kReads = true;
+};
 
 /// An argument for a parameter of type `P`. A reference to an object or to a value type is the
 /// script's own; a reference to an array is written back.
@@ -158,13 +170,63 @@ decltype(auto) Invoke(const F& function, Args&&... args) {
     return function(static_cast<Args&&>(args)...);
 }
 
-template <class F, class R, class Parameters, class Indices>
+template <size_t kIndex, class P>
+struct FastHeld {
+    typename FastArgument<P>::Held value{};
+};
+
+/// The direct road into a `BoundMember`: reads the arguments as the stack would, or refuses them, and
+/// leaves whatever goes wrong in `FastCalls`.
+template <class Bound, class R, class Parameters, class Indices>
+struct DirectCall;
+
+template <class Bound, class R, class... Ps, size_t... I>
+struct DirectCall<Bound, R, TypeList<Ps...>, std::index_sequence<I...>> {
+    using Fast = FastResult<std::remove_cvref_t<R>>;
+    using Result = typename Fast::Type;
+
+    static Result Call(const Member* self, typename FastArgument<Ps>::Type... arguments) noexcept {
+        const auto& member = static_cast<const Bound&>(*self);
+        FastCalls& calls = *member.fastCalls;
+        [[maybe_unused]] std::conditional_t<std::is_void_v<Result>, char, Result> result{};
+        ++calls.depth;
+        try {
+            [[maybe_unused]] HeldArguments<FastHeld<I, Ps>...> held;
+            if (calls.closing || !(FastArgument<Ps>::Read(arguments, held.FastHeld<I, Ps>::value) && ...)) {
+                calls.status = FastCalls::kRefused;
+            } else if constexpr (std::is_void_v<Result>) {
+                ++calls.count;
+                Invoke(member.function(), FastArgument<Ps>::Pass(held.FastHeld<I, Ps>::value)...);
+            } else {
+                ++calls.count;
+                result = Fast::From(Invoke(member.function(), FastArgument<Ps>::Pass(held.FastHeld<I, Ps>::value)...),
+                                    calls, *member.machine);
+            }
+        } catch (const std::exception& error) {
+            calls.status = FastCalls::kFailed;
+            calls.error = error.what();
+        }
+        --calls.depth;
+        if (std::exchange(calls.reachedScripts, false)) calls.status = FastCalls::kReachedScripts;
+        if constexpr (!std::is_void_v<Result>) return result;
+    }
+};
+
+template <class F, class R, class Parameters, class Indices, bool kFast>
 class BoundMember;
 
-template <class F, class R, class... Ps, size_t... I>
-class BoundMember<F, R, TypeList<Ps...>, std::index_sequence<I...>> final : public Member {
+template <class F, class R, class... Ps, size_t... I, bool kFast>
+class BoundMember<F, R, TypeList<Ps...>, std::index_sequence<I...>, kFast> final : public Member {
 public:
-    explicit BoundMember(F function) : Member(kParameters, Results::kNames), function_(function) {}
+    explicit BoundMember(F function) : Member(kParameters, Results::kNames), function_(function) {
+        if constexpr (kFast) {
+            fastFunction = reinterpret_cast<const void*>(
+                &DirectCall<BoundMember, R, TypeList<Ps...>, std::index_sequence<I...>>::Call);
+            fastType = FastType<std::remove_cvref_t<R>, Ps...>();
+            fastKinds = {FastArgument<Ps>::kKind...};
+            fastResult = FastResult<std::remove_cvref_t<R>>::kKind;
+        }
+    }
 
     int Call([[maybe_unused]] Stack stack) const override {
         // Braces read the arguments in order.
@@ -179,6 +241,8 @@ public:
         return results;
     }
 
+    const F& function() const { return function_; }
+
 private:
     using Results = Returned<std::remove_cvref_t<R>>;
     static constexpr Parameter kParameters[] = {{Argument<Ps>::Is, Argument<Ps>::Name}..., {}};
@@ -186,11 +250,18 @@ private:
     F function_;
 };
 
-/// The caller owns the result.
-template <class F>
+/// The caller owns the result. `kPure` tells that `function` only reads or writes a field; otherwise a
+/// member takes the direct road only when it is a const method that returns something.
+template <bool kPure = false, class F>
 Member* NewMember(F function) {
     using Parameters = typename Signature<F>::Parameters;
-    return new BoundMember<F, typename Signature<F>::Result, Parameters, typename Parameters::Indices>(function);
+    using Result = typename Signature<F>::Result;
+    constexpr bool kFast = []<class... Ps>(TypeList<Ps...>) {
+        // A const method that returns nothing is called for what it does, which may reach further than its object.
+        constexpr bool kReads = Signature<F>::kReads && !std::is_void_v<Result>;
+        return (kPure || kReads) && kFastForm<std::remove_cvref_t<Result>, Ps...>;
+    }(Parameters());
+    return new BoundMember<F, Result, Parameters, typename Parameters::Indices, kFast>(function);
 }
 
 }  // namespace detail

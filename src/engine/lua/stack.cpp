@@ -112,6 +112,13 @@ void Stack::PushTracked(HandleId id) const {
     lua_rawgeti(thread_, LUA_REGISTRYINDEX, boxes[id.index].reference);
 }
 
+int Stack::PlaceOf(const Machine& machine, HandleId id) {
+    const std::vector<Machine::Pinned>& boxes = machine.trackedBoxes;
+    return id.index < boxes.size() && boxes[id.index].generation == id.generation ? boxes[id.index].reference : 0;
+}
+
+int Stack::PlaceOf(const Machine& machine, const Counted& record) { return machine.recordPins[record.scriptSlot_]; }
+
 void Stack::PushAndPin(const Tracked& object) const {
     const HandleId id = object.handleId();
     std::vector<Machine::Pinned>& boxes = machine_->trackedBoxes;

@@ -98,6 +98,10 @@ public:
 
     bool IsBound(const std::type_info& type) const;
 
+    /// The registry place of an object's one script value, or 0 while it has none.
+    static int PlaceOf(const Machine& machine, HandleId id);
+    static int PlaceOf(const Machine& machine, const Counted& record);
+
 private:
     friend struct Machine;
 

@@ -57,7 +57,7 @@ void Collect(Machine& machine, std::string_view how) {
 Function Closure(Machine& machine, lua_CFunction function) {
     const StackGuard guard(machine.mainStack());
     lua_pushlightuserdata(machine.main, &machine);
-    lua_pushcclosure(machine.main, function, 1);
+    detail::Unprotected(machine.mainStack(), [&] { lua_pushcclosure(machine.main, function, 1); });
     return {machine.mainStack(), -1};
 }
 
@@ -118,12 +118,17 @@ State::State() : machine_(std::make_unique<Machine>()) {
     machine_->serial = ++open.lastSerial;
 
     luaL_openlibs(thread);
+    lua_settop(thread, 0);
     lua_pushcfunction(thread, AddTraceback);
+    lua_pushvalue(thread, Machine::kHandlerPlace);
     machine_->errorHandler = luaL_ref(thread, LUA_REGISTRYINDEX);
 
     luaL_loadbuffer(thread, kSupportScript.data(), kSupportScript.size(), "=bindings");
     Closure(*machine_, Machine::CollectBox).Push(machine_->mainStack());
-    lua_call(thread, 1, 2);
+    lua_pushlightuserdata(thread, &machine_->fast.status);
+    Closure(*machine_, Machine::TakeFastResult).Push(machine_->mainStack());
+    Closure(*machine_, Machine::RaiseFastError).Push(machine_->mainStack());
+    lua_call(thread, 4, 2);
     machine_->recordBoxes = luaL_ref(thread, LUA_REGISTRYINDEX);
     machine_->support = luaL_ref(thread, LUA_REGISTRYINDEX);
 }
@@ -131,7 +136,7 @@ State::State() : machine_(std::make_unique<Machine>()) {
 State::~State() {
     // From here on every reference is dead, so nothing that a finaliser sets off can call back in.
     Service<OpenMachine>().machine = nullptr;
-    machine_->closing = true;
+    machine_->closing = machine_->fast.closing = true;
     lua_close(machine_->main);
     machine_->droppedReferences.clear();
     machine_->ReleaseGarbage();
@@ -189,6 +194,8 @@ void State::CollectAll() {
 }
 
 int State::referenceCount() const { return machine_->liveReferences; }
+
+uint64_t State::directCallCount() const { return machine_->fast.count; }
 
 void State::DefineEnum(std::string_view name, std::span<const EnumName> values) {
     const Table table = Table::New();

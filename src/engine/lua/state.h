@@ -69,6 +69,8 @@ public:
     void CollectAll();
     /// How many script values the program holds.
     int referenceCount() const;
+    /// How many calls of bound members took the direct road from the scripts (fast_call.h).
+    uint64_t directCallCount() const;
 
     // Offering the program to the scripts; these need binding.h. A name may be dotted, and a class or
     // namespace may be opened again, from any floor, to add members.

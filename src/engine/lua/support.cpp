@@ -3,11 +3,16 @@
 // Members are looked up in Lua, where the compiler folds the look-up away; only the member itself
 // is a native call. The script keeps what it needs in locals, so scripts cannot change it.
 const std::string_view Lua::kSupportScript = R"lua(
-local collectBox = ...
-local error, pairs, rawget, rawset, setmetatable, tostring, type = error, pairs, rawget, rawset, setmetatable, tostring, type
-local format, gmatch, match = string.format, string.gmatch, string.match
+local collectBox, statusAddress, takeResult, raiseError = ...
+local assert, error, loadstring, pairs, rawget, rawset, setmetatable, tostring, type =
+    assert, error, loadstring, pairs, rawget, rawset, setmetatable, tostring, type
+local format, gmatch, match, sub, concat = string.format, string.gmatch, string.match, string.sub, table.concat
 local globals, package, ffi = _G, package, require("ffi")
 local int64, uint64, istype = ffi.typeof("int64_t"), ffi.typeof("uint64_t"), ffi.istype
+local getmeta, registry = debug.getmetatable, debug.getregistry()
+local status = ffi.cast("int*", statusAddress)
+-- The metatable of every box, which a script cannot give any other value.
+local boxMetatables = {}
 
 local support = { require = require, collect = collectgarbage }
 
@@ -87,6 +92,7 @@ end
 local function makeMetatable(name, class, isRecord)
     local functions, getters, setters = class.functions, class.getters, class.setters
     local meta = { __metatable = name, __gc = isRecord and collectBox or nil }
+    boxMetatables[meta] = true
     function meta.__index(self, key)
         local found = functions[key]
         if found then return found end
@@ -138,10 +144,80 @@ local function makeItems(entry)
     end
 end
 
-function support.addMember(class, role, name, native)
-    if tablesByRole[role] ~= "meta" then return setMember(class, tablesByRole[role], name, native) end
-    class.meta[name] = native
-    if name == "entry" then class.functions.Items = makeItems(native) end
+-- The direct road (fast_call.h). A member that has one is a Lua function that checks what each argument
+-- is and calls the member's C function, which the compiler turns into a native call. What the C function
+-- turns away, or could not finish, the usual road settles. A getter or a setter is only found through the
+-- metatable of its object, which is therefore a box; anything else checks its first argument too.
+local kDone, kRefused, kPending, kFailed = 0, 1, 3, 2
+local pointerType = ffi.typeof("const void*")
+local direct, directForms = {}, {}
+local ctypes = setmetatable({}, { __index = function(types, name)
+    local ctype = ffi.typeof(name)
+    types[name] = ctype
+    return ctype
+end })
+local checks = {
+    n = "type(%s) == 'number'", b = "type(%s) == 'boolean'",
+    o = "boxes[getmeta(%s)]", v = "boxes[getmeta(%s)]", h = "(%s == nil or boxes[getmeta(%s)])",
+}
+local results = { ["0"] = "", x = "result", o = "registry[result]" }
+
+-- Each form is compiled once, and serves every member of that form.
+local function directForm(kinds, result, trustsFirst)
+    local key = kinds .. result .. (trustsFirst and "!" or "")
+    if directForms[key] then return directForms[key] end
+    local names, tests = {}, {}
+    for i = 1, #kinds do
+        names[i] = "a" .. i
+        if i > 1 or not trustsFirst then tests[#tests + 1] = format(checks[sub(kinds, i, i)], names[i], names[i]) end
+    end
+    local list = #names > 0 and ", " .. concat(names, ", ") or ""
+    local source = format([[
+local thunk, pointer, member, slow, settle, status, boxes, getmeta, type, registry = ...
+return function(%s)
+    if %s then
+        local result = thunk(pointer%s)
+        if status[0] == 0 then return %s end
+    end
+    return settle(member, slow%s)
+end]], concat(names, ", "), #tests > 0 and concat(tests, " and ") or "true", list, results[result], list)
+    directForms[key] = assert(loadstring(source, "=bindings"))
+    return directForms[key]
+end
+
+-- A member that turned out to call the scripts back keeps to the usual road from then on.
+local function demote(member)
+    local road = direct[member]
+    direct[member] = nil
+    if road.role == "meta" then
+        if road.class.meta[road.name] == road.wrapper then road.class.meta[road.name] = road.slow end
+    elseif road.class[road.role][road.name] == road.wrapper then
+        setMember(road.class, road.role, road.name, road.slow)
+    end
+end
+
+local function settle(member, slow, ...)
+    local code = status[0]
+    status[0] = kDone
+    if code == kDone or code == kRefused then return slow(...) end
+    if code == kPending then return takeResult() end
+    if code == kFailed then return raiseError(member) end
+    if direct[member] then demote(member) end
+    return slow(...)
+end
+
+function support.addMember(class, role, name, native, address, ctype, kinds, result, member)
+    local found = native
+    if address then
+        local form = directForm(kinds, result, role == 2 or role == 3)
+        -- The interface converts a pointer in compiled code, but not a light userdata.
+        found = form(ffi.cast(ctypes[ctype], address), ffi.cast(pointerType, member), member, native, settle, status,
+            boxMetatables, getmeta, type, registry)
+        direct[member] = { class = class, role = tablesByRole[role], name = name, wrapper = found, slow = native }
+    end
+    if tablesByRole[role] ~= "meta" then return setMember(class, tablesByRole[role], name, found) end
+    class.meta[name] = found
+    if name == "entry" then class.functions.Items = makeItems(found) end
 end
 
 return support, setmetatable({}, { __mode = "v" })

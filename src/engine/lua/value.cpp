@@ -72,13 +72,19 @@ void Value::PushPresent(Stack stack) const {
     lua_rawgeti(stack.thread(), LUA_REGISTRYINDEX, reference_->place);
 }
 
-StackGuard Value::PushForCall() const {
+Stack Value::PushForCall(int& top, int& function) const {
     Machine* machine = Machine::Current();
     if (!reference_ || !reference_->IsLive(machine)) throw Error("a script function is missing");
-    const int top = lua_gettop(machine->main);
-    lua_rawgeti(machine->main, LUA_REGISTRYINDEX, machine->errorHandler);
-    lua_rawgeti(machine->main, LUA_REGISTRYINDEX, reference_->place);
-    return {machine->mainStack(), top};
+    if (machine->fast.depth != 0) machine->RefuseScripts();
+    lua_State* main = machine->main;
+    top = lua_gettop(main);
+    function = top + 1;
+    if (machine->callDepth != 0) {
+        lua_rawgeti(main, LUA_REGISTRYINDEX, machine->errorHandler);
+        ++function;
+    }
+    lua_rawgeti(main, LUA_REGISTRYINDEX, reference_->place);
+    return {main, *machine};
 }
 
 Stack Value::MainStack() {
@@ -87,15 +93,26 @@ Stack Value::MainStack() {
     return machine->mainStack();
 }
 
-void detail::BeginCall(Stack stack) { lua_rawgeti(stack.thread(), LUA_REGISTRYINDEX, stack.machine().errorHandler); }
+void detail::ThrowTopError(Stack stack) {
+    // Anything but a string would have to be converted, which makes a value again.
+    lua_State* thread = stack.thread();
+    throw Error(lua_type(thread, -1) == LUA_TSTRING ? lua_tostring(thread, -1)
+                                                    : "a script raised an error that is no text");
+}
 
-void detail::FinishCall(Stack stack, int handler, int arguments, int results) {
+void detail::BeginCall(Stack stack) {
+    if (stack.machine().callDepth != 0) lua_rawgeti(stack.thread(), LUA_REGISTRYINDEX, stack.machine().errorHandler);
+}
+
+void detail::FinishCall(Stack stack, int function, int arguments, int results) {
     // The virtual machine bounds its own stack, but not the native one that calls through us use up.
     constexpr int kMaxDepth = 100;
     int& depth = stack.machine().callDepth;
     if (depth >= kMaxDepth) throw Error("calls between the program and the scripts are nested too deeply");
 
     lua_State* thread = stack.thread();
+    // Inside a call, stack places count from the running function's frame, so BeginCall pushed a handler.
+    const int handler = depth == 0 ? Machine::kHandlerPlace : function - 1;
     ++depth;
     const int status = lua_pcall(thread, arguments, results, handler);
     --depth;
@@ -105,7 +122,7 @@ void detail::FinishCall(Stack stack, int handler, int arguments, int results) {
 Table Table::New() {
     const Stack stack = MainStack();
     const StackGuard guard(stack);
-    stack.PushTable(0);
+    detail::Unprotected(stack, [&] { stack.PushTable(0); });
     return {stack, -1};
 }
 
@@ -116,12 +133,12 @@ void Table::Index(Stack stack) {
     lua_rawget(thread, table);
     if (!lua_isnil(thread, -1) || !lua_getmetatable(thread, table)) return;
 
-    const int handler = stack.Top() + 1;
     detail::BeginCall(stack);
     stack.machine().PushSupport(stack, "index");
+    const int function = stack.Top();
     lua_pushvalue(thread, table);
     lua_pushvalue(thread, table + 1);
-    detail::FinishCall(stack, handler, 2, 1);
+    detail::FinishCall(stack, function, 2, 1);
 }
 
 void Table::RawSet(Stack stack) {

@@ -9,6 +9,28 @@
 
 namespace Lua {
 
+namespace detail {
+
+/// Throws the script error on top of the stack.
+[[noreturn]] void ThrowTopError(Stack stack);
+
+/// Runs `work`, which uses the main stack outside every protected call. Any step that makes a value may
+/// run the collector, and with it a script's finaliser, whose error the virtual machine would then find
+/// nobody to catch for; here it becomes an Error of this call, like any other script error.
+template <class Work>
+decltype(auto) Unprotected(Stack stack, Work&& work) {
+    try {
+        return work();
+    } catch (const std::exception&) {
+        throw;
+    } catch (...) {
+        // Only a Lua error is no std::exception. Its message is read after the catch block.
+    }
+    ThrowTopError(stack);
+}
+
+}  // namespace detail
+
 /// A script value that the program keeps. Copies share one reference. It tests false when it is nil,
 /// when any copy was released, and once its state is closed; a table or function then throws when used.
 /// Calling its templates needs convert.h.
@@ -32,7 +54,7 @@ public:
         const Stack stack = MainStack();
         const StackGuard guard(stack);
         Push(stack);
-        return Converter<T>::Read(stack, guard.top() + 1);
+        return detail::Unprotected(stack, [&]() -> T { return Converter<T>::Read(stack, guard.top() + 1); });
     }
 
     /// Pushes nil when this tests false.
@@ -43,8 +65,9 @@ protected:
     static Stack MainStack();
     /// Pushes the value, or throws when this tests false.
     void PushPresent(Stack stack) const;
-    /// The same on the main stack, above the error handler.
-    StackGuard PushForCall() const;
+    /// The same on the main stack, for a call: with the error handler below it, unless the call is the
+    /// outermost one. Gives the height to go back to, and the function's place.
+    Stack PushForCall(int& top, int& function) const;
 
 private:
     struct Reference;
@@ -59,11 +82,11 @@ void PushAny(Stack stack, const T& value) {
     Converter<std::decay_t<const T>>::Push(stack, value);
 }
 
-/// Leaves the error handler on the stack, for `FinishCall`.
+/// Leaves the error handler on the stack for `FinishCall`, unless the call is the outermost one.
 void BeginCall(Stack stack);
-/// Calls the function that lies above `handler` with the values above it. A script error is thrown
-/// with its file, line and traceback.
-void FinishCall(Stack stack, int handler, int arguments, int results);
+/// Calls the function at `function` with the values above it, which its results replace. A script
+/// error is thrown with its file, line and traceback.
+void FinishCall(Stack stack, int function, int arguments, int results);
 
 }  // namespace detail
 
@@ -74,11 +97,27 @@ public:
     /// An error in the script is thrown here. The script may release this reference meanwhile.
     template <class Result = void, class... Args>
     Result Call(const Args&... args) const {
-        const StackGuard guard = PushForCall();
-        const Stack stack = guard.stack();
-        (detail::PushAny(stack, args), ...);
-        detail::FinishCall(stack, guard.top() + 1, sizeof...(Args), std::is_void_v<Result> ? 0 : 1);
-        if constexpr (!std::is_void_v<Result>) return Converter<Result>::Read(stack, guard.top() + 2);
+        struct {
+            int top, function;
+        } frame;
+        const Stack stack = PushForCall(frame.top, frame.function);
+        // Without a guard's two calls: this is the way by which the program calls every handler of the scripts.
+        try {
+            return detail::Unprotected(stack, [&]() -> Result {
+                (detail::PushAny(stack, args), ...);
+                detail::FinishCall(stack, frame.function, sizeof...(Args), std::is_void_v<Result> ? 0 : 1);
+                if constexpr (std::is_void_v<Result>) {
+                    if (frame.function != frame.top + 1) stack.SetTop(frame.top);
+                } else {
+                    Result result = Converter<Result>::Read(stack, frame.function);
+                    stack.SetTop(frame.top);
+                    return result;
+                }
+            });
+        } catch (...) {
+            stack.SetTop(frame.top);
+            throw;
+        }
     }
 };
 
@@ -95,9 +134,11 @@ public:
         const Stack stack = MainStack();
         const StackGuard guard(stack);
         PushPresent(stack);
-        detail::PushAny(stack, key);
-        Index(stack);
-        return Converter<T>::Read(stack, stack.Top());
+        return detail::Unprotected(stack, [&]() -> T {
+            detail::PushAny(stack, key);
+            Index(stack);
+            return Converter<T>::Read(stack, stack.Top());
+        });
     }
 
     /// Both give none when the field holds anything else. `GetTable` follows a dotted path.
@@ -110,9 +151,11 @@ public:
         const Stack stack = MainStack();
         const StackGuard guard(stack);
         PushPresent(stack);
-        detail::PushAny(stack, key);
-        detail::PushAny(stack, value);
-        RawSet(stack);
+        detail::Unprotected(stack, [&] {
+            detail::PushAny(stack, key);
+            detail::PushAny(stack, value);
+            RawSet(stack);
+        });
     }
 
     /// Every key and value, in the table's own order, which differs from run to run.
