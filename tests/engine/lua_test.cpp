@@ -261,6 +261,29 @@ TEST_F(LuaTest, AFinaliserThatRaisesFailsOnlyTheCallInWhichItRan) {
     EXPECT_EQ(Script<int>("return #Bytes(3)"), 3);
 }
 
+// Compiled code may be specialised to the very closure that it ran in, and then keeps that closure and its
+// upvalues for as long as the function that it was compiled from lives: here, as long as the factory.
+TEST_F(LuaTest, FullCollectionFreesWhatOnlyCompiledCodeStillNames) {
+    const std::string_view source = R"(
+        function counter(item, step)
+            return function()
+                local n = 0
+                for _ = 1, 1000 do
+                    if item then n = step(n) end
+                end
+                return n
+            end
+        end
+        local item = Game.Item()
+        assert(counter(item, function(n) return n + 1 end)() == 1000)
+        return item
+    )";
+    const ListRef<Ref<Item>> contents = Script<Ref<Item>>(source)->contents;
+    lua().CollectAll();
+    Step();
+    EXPECT_EQ(contents->refCount(), 1);
+}
+
 TEST_F(LuaTest, StructPacksAndUnpacks) {
     Script(R"(
         local data = struct.pack(">hI3<f!4Bi4c2s", -2, 65536, 1.5, 7, 1, "abc", "z")

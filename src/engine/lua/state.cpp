@@ -188,6 +188,10 @@ void State::Preload(std::string_view name, Opener opener) {
 void State::CollectStep() { Collect(*machine_, "step"); }
 
 void State::CollectAll() {
+    // Compiled code keeps the closures that it was specialised to, and so their upvalues, for as long as
+    // the function that it came from lives; whether there is such code depends on what the compiler chose.
+    // Dropping it first lets a full collection free everything that nothing else holds.
+    luaJIT_setmode(machine_->main, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_FLUSH);
     machine_->nextPinToCheck = 0;
     machine_->UnpinRecords(SIZE_MAX);
     Collect(*machine_, "collect");

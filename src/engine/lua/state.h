@@ -66,6 +66,7 @@ public:
     // Memory.
 
     void CollectStep();
+    /// Also drops the compiled code, which would otherwise keep what it was specialised on.
     void CollectAll();
     /// How many script values the program holds.
     int referenceCount() const;
