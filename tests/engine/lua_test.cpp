@@ -232,6 +232,32 @@ TEST_F(LuaTest, RecordKeepsItsValueWhileEitherSideHoldsItAndIsFreedAfterBoth) {
 
 // The collector may run a finaliser inside any call of the program's that makes a value, outside every
 // protected call of the scripts.
+TEST_F(LuaTest, AHandlerOfObjectsGetsEachAsItsOneValueAndLeavesTheStackAsItWas) {
+    const auto handler = Script<Lua::Function>(R"(
+        return function(object, item, other)
+            assert(object == held and item == heldItem and (other == nil) == (held == nil), "mixed up")
+            if item.weight < 0 then error("negative") end
+        end)");
+    const Handle<SceneObject> object = SceneObject::New("held");
+    const Handle<SceneObject> gone = SceneObject::New("gone");
+    const auto item = MakeRef<Item>();
+    lua().globals().Set("heldItem", item);
+    lua().globals().Set("held", object);
+    // Far more calls than the stack has places: each that left a value behind would use one up.
+    for (int i = 0; i < 140'000; ++i) {
+        item->weight = i % 2 == 0 ? 1 : -1;
+        const std::string error = ErrorOf([&] { handler.Call(object, item, object); });
+        ASSERT_EQ(error.empty(), i % 2 == 0) << i;
+        if (!error.empty()) ASSERT_THAT(error, testing::HasSubstr("test:4: negative")) << i;
+    }
+    item->weight = 1;
+    gone->Destroy();
+    Step();
+    lua().globals().Set("held", nullptr);
+    handler.Call(Handle<SceneObject>(gone), item, Handle<SceneObject>(gone));
+    EXPECT_EQ(Script<int>("return 1 + 1"), 2);
+}
+
 TEST_F(LuaTest, AFinaliserThatRaisesFailsOnlyTheCallInWhichItRan) {
     constexpr int kProxies = 300;
     const auto handler = Script<Lua::Function>(R"(

@@ -87,6 +87,55 @@ Stack Value::PushForCall(int& top, int& function) const {
     return {main, *machine};
 }
 
+bool Value::CallWithObjects(const ObjectArgument* objects, int count) const {
+    Machine* machine = Machine::Current();
+    if (!reference_ || !reference_->IsLive(machine)) throw Error("a script function is missing");
+    if (machine->fast.depth != 0) machine->RefuseScripts();
+    // Inside a call, the handler goes below the function, at a height that only the stack can tell.
+    constexpr int kMaxObjects = 8;
+    if (machine->callDepth != 0 || count > kMaxObjects) return false;
+
+    // Every place is found before anything is pushed, so that the usual way can start afresh.
+    int places[kMaxObjects];
+    const HandleTable& handles = Service<HandleTable>();
+    for (int i = 0; i < count; ++i) {
+        const ObjectArgument& object = objects[i];
+        if (object.record) {
+            places[i] = Stack::PlaceOf(*machine, *object.record);
+        } else {
+            const HandleId id = object.handle;
+            const std::vector<Machine::Pinned>& boxes = machine->trackedBoxes;
+            const bool pinned = id.index < boxes.size() && boxes[id.index].generation == id.generation;
+            places[i] = pinned && handles.Find(id) ? boxes[id.index].reference : 0;
+        }
+        if (places[i] == 0) return false;
+    }
+
+    // Looking up values that are there already makes none, so no finaliser runs during set-up: an
+    // error of the script is the only one, and its message is then all that is left on the stack.
+    lua_State* main = machine->main;
+    lua_rawgeti(main, LUA_REGISTRYINDEX, reference_->place);
+    switch (count) {
+        case 8: lua_rawgeti(main, LUA_REGISTRYINDEX, places[count - 8]); [[fallthrough]];
+        case 7: lua_rawgeti(main, LUA_REGISTRYINDEX, places[count - 7]); [[fallthrough]];
+        case 6: lua_rawgeti(main, LUA_REGISTRYINDEX, places[count - 6]); [[fallthrough]];
+        case 5: lua_rawgeti(main, LUA_REGISTRYINDEX, places[count - 5]); [[fallthrough]];
+        case 4: lua_rawgeti(main, LUA_REGISTRYINDEX, places[count - 4]); [[fallthrough]];
+        case 3: lua_rawgeti(main, LUA_REGISTRYINDEX, places[count - 3]); [[fallthrough]];
+        case 2: lua_rawgeti(main, LUA_REGISTRYINDEX, places[count - 2]); [[fallthrough]];
+        default: lua_rawgeti(main, LUA_REGISTRYINDEX, places[count - 1]);
+    }
+    ++machine->callDepth;
+    const int status = lua_pcall(main, count, 0, Machine::kHandlerPlace);
+    --machine->callDepth;
+    if (status != 0) {
+        const Error error(lua_isstring(main, -1) ? lua_tostring(main, -1) : "a script failed");
+        lua_pop(main, 1);
+        throw error;
+    }
+    return true;
+}
+
 Stack Value::MainStack() {
     Machine* machine = Machine::Current();
     if (!machine) throw Error("the script state is closed");

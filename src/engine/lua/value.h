@@ -69,6 +69,16 @@ protected:
     /// outermost one. Gives the height to go back to, and the function's place.
     Stack PushForCall(int& top, int& function) const;
 
+    /// An argument that is an object: a tracked object's handle, or a record.
+    struct ObjectArgument {
+        HandleId handle;
+        const Counted* record;
+    };
+    /// Calls the function with `count` objects, each of which has its script value already, from
+    /// outside every script, and with a stack height that it need not look up. Gives false, having
+    /// done nothing, where that does not hold.
+    bool CallWithObjects(const ObjectArgument* objects, int count) const;
+
 private:
     struct Reference;
     Ref<Reference> reference_;
@@ -81,6 +91,14 @@ template <class T>
 void PushAny(Stack stack, const T& value) {
     Converter<std::decay_t<const T>>::Push(stack, value);
 }
+
+template <class T>
+constexpr bool kIsObjectArgument = false;
+template <class T>
+constexpr bool kIsObjectArgument<Handle<T>> = true;
+template <class T>
+    requires Converter<Ref<T>>::kIsRecord
+constexpr bool kIsObjectArgument<Ref<T>> = true;
 
 /// Leaves the error handler on the stack for `FinishCall`, unless the call is the outermost one.
 void BeginCall(Stack stack);
@@ -97,6 +115,11 @@ public:
     /// An error in the script is thrown here. The script may release this reference meanwhile.
     template <class Result = void, class... Args>
     Result Call(const Args&... args) const {
+        // The way by which the program hands objects to a handler: a hit, a death, a pick-up.
+        if constexpr (std::is_void_v<Result> && sizeof...(Args) != 0 && (detail::kIsObjectArgument<Args> && ...)) {
+            const ObjectArgument objects[] = {ObjectOf(args)...};
+            if (CallWithObjects(objects, sizeof...(Args))) return;
+        }
         struct {
             int top, function;
         } frame;
@@ -118,6 +141,16 @@ public:
             stack.SetTop(frame.top);
             throw;
         }
+    }
+
+private:
+    template <class T>
+    static ObjectArgument ObjectOf(const Handle<T>& handle) {
+        return {handle.id(), nullptr};
+    }
+    template <class T>
+    static ObjectArgument ObjectOf(const Ref<T>& record) {
+        return {HandleId(), record.Get()};
     }
 };
 
