@@ -185,7 +185,9 @@ end]], concat(names, ", "), #tests > 0 and concat(tests, " and ") or "true", lis
     return directForms[key]
 end
 
--- A member that turned out to call the scripts back keeps to the usual road from then on.
+-- A member that turned out to call the scripts back keeps to the usual road from then on. It is stopped
+-- where it first reaches for them and run again on the usual road, so what it did before that, which for a
+-- reader or a field is at most a computation, happens twice on that one call.
 local function demote(member)
     local road = direct[member]
     direct[member] = nil
