@@ -57,7 +57,7 @@ public:
     /// A condition ends in the tick that tests it; so it draws what it tested right then.
     TaskStatus OnUpdate() final {
         const bool passes = Passes();
-        OnDrawGizmos();
+        if (Service<BTConst>().isShowGizmos) OnDrawGizmos();
         return passes ? Success : Failure;
     }
 
