@@ -8,7 +8,8 @@
 
 namespace Lua {
 class Stack;
-}
+struct Machine;
+}  // namespace Lua
 
 /// A record that is shared through `Ref`. It must be made by `MakeRef`, and its count is not atomic:
 /// references stay on the main thread. Copying a record copies its fields, never its identity.
@@ -24,6 +25,7 @@ private:
     template <class>
     friend class Ref;
     friend class Lua::Stack;
+    friend struct Lua::Machine;
 
     int count_ = 0;
     int scriptSlot_ = 0;  ///< Where the scripts' one value for this record is kept; 0 while they have none.

@@ -29,6 +29,13 @@ struct Machine {
             RefuseScripts();
         return {main, *this};
     }
+    /// The registry place of an object's one script value, or 0 while it has none.
+    int PlaceOf(HandleId id) const {
+        return id.index < trackedBoxes.size() && trackedBoxes[id.index].generation == id.generation
+                   ? trackedBoxes[id.index].reference
+                   : 0;
+    }
+    int PlaceOf(const Counted& record) const { return recordPins[record.scriptSlot_]; }
     /// Throws, and tells the direct call under way that its member reaches the scripts.
     [[noreturn]] void RefuseScripts();
     /// Pushes a function of support.cpp's script.
@@ -47,6 +54,8 @@ struct Machine {
 
     /// The first place of the main stack holds the error handler for the calls that no script made.
     static constexpr int kHandlerPlace = 1;
+    /// The second holds the registry, which a stack place reaches in fewer steps than its pseudo-index.
+    static constexpr int kRegistryPlace = 2;
 
     lua_State* main = nullptr;
     /// Tells this state's references from those of one that was closed before it.

@@ -107,17 +107,14 @@ Box* Stack::PushBox(const ClassInfo& boundClass, size_t extra) const {
 void Stack::PushTracked(HandleId id) const {
     const Tracked* object = Service<HandleTable>().Find(id);
     if (!object) return PushNil();
-    const std::vector<Machine::Pinned>& boxes = machine_->trackedBoxes;
-    if (id.index >= boxes.size() || boxes[id.index].generation != id.generation) return PushAndPin(*object);
-    lua_rawgeti(thread_, LUA_REGISTRYINDEX, boxes[id.index].reference);
+    const int place = machine_->PlaceOf(id);
+    if (place == 0) return PushAndPin(*object);
+    lua_rawgeti(thread_, LUA_REGISTRYINDEX, place);
 }
 
-int Stack::PlaceOf(const Machine& machine, HandleId id) {
-    const std::vector<Machine::Pinned>& boxes = machine.trackedBoxes;
-    return id.index < boxes.size() && boxes[id.index].generation == id.generation ? boxes[id.index].reference : 0;
-}
+int Stack::PlaceOf(const Machine& machine, HandleId id) { return machine.PlaceOf(id); }
 
-int Stack::PlaceOf(const Machine& machine, const Counted& record) { return machine.recordPins[record.scriptSlot_]; }
+int Stack::PlaceOf(const Machine& machine, const Counted& record) { return machine.PlaceOf(record); }
 
 void Stack::PushAndPin(const Tracked& object) const {
     const HandleId id = object.handleId();
@@ -131,7 +128,7 @@ void Stack::PushAndPin(const Tracked& object) const {
 
 void Stack::PushCounted(Counted* record) const {
     if (!record) return PushNil();
-    const int pin = machine_->recordPins[record->scriptSlot_];
+    const int pin = machine_->PlaceOf(*record);
     if (pin != 0) {
         lua_rawgeti(thread_, LUA_REGISTRYINDEX, pin);
     } else {

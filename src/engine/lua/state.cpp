@@ -122,6 +122,7 @@ State::State() : machine_(std::make_unique<Machine>()) {
     lua_pushcfunction(thread, AddTraceback);
     lua_pushvalue(thread, Machine::kHandlerPlace);
     machine_->errorHandler = luaL_ref(thread, LUA_REGISTRYINDEX);
+    lua_pushvalue(thread, LUA_REGISTRYINDEX);
 
     luaL_loadbuffer(thread, kSupportScript.data(), kSupportScript.size(), "=bindings");
     Closure(*machine_, Machine::CollectBox).Push(machine_->mainStack());

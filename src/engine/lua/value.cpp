@@ -92,43 +92,42 @@ bool Value::CallWithObjects(const ObjectArgument* objects, int count) const {
     if (!reference_ || !reference_->IsLive(machine)) throw Error("a script function is missing");
     if (machine->fast.depth != 0) machine->RefuseScripts();
     // Inside a call, the handler goes below the function, at a height that only the stack can tell.
-    constexpr int kMaxObjects = 8;
-    if (machine->callDepth != 0 || count > kMaxObjects) return false;
+    if (machine->callDepth != 0) return false;
+    switch (count) {
+        case 1: return CallWithObjects<1>(*machine, objects);
+        case 2: return CallWithObjects<2>(*machine, objects);
+        case 3: return CallWithObjects<3>(*machine, objects);
+        case 4: return CallWithObjects<4>(*machine, objects);
+        case 5: return CallWithObjects<5>(*machine, objects);
+        case 6: return CallWithObjects<6>(*machine, objects);
+        case 7: return CallWithObjects<7>(*machine, objects);
+        case 8: return CallWithObjects<8>(*machine, objects);
+        default: return false;
+    }
+}
 
+template <int Count>
+bool Value::CallWithObjects(Machine& machine, const ObjectArgument* objects) const {
     // Every place is found before anything is pushed, so that the usual way can start afresh.
-    int places[kMaxObjects];
+    int places[Count];
     const HandleTable& handles = Service<HandleTable>();
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < Count; ++i) {
         const ObjectArgument& object = objects[i];
-        if (object.record) {
-            places[i] = Stack::PlaceOf(*machine, *object.record);
-        } else {
-            const HandleId id = object.handle;
-            const std::vector<Machine::Pinned>& boxes = machine->trackedBoxes;
-            const bool pinned = id.index < boxes.size() && boxes[id.index].generation == id.generation;
-            places[i] = pinned && handles.Find(id) ? boxes[id.index].reference : 0;
-        }
+        places[i] = object.record                 ? machine.PlaceOf(*object.record)
+                    : handles.Find(object.handle) ? machine.PlaceOf(object.handle)
+                                                  : 0;
         if (places[i] == 0) return false;
     }
 
     // Looking up values that are there already makes none, so no finaliser runs during set-up: an
     // error of the script is the only one, and its message is then all that is left on the stack.
-    lua_State* main = machine->main;
-    lua_rawgeti(main, LUA_REGISTRYINDEX, reference_->place);
-    switch (count) {
-        case 8: lua_rawgeti(main, LUA_REGISTRYINDEX, places[count - 8]); [[fallthrough]];
-        case 7: lua_rawgeti(main, LUA_REGISTRYINDEX, places[count - 7]); [[fallthrough]];
-        case 6: lua_rawgeti(main, LUA_REGISTRYINDEX, places[count - 6]); [[fallthrough]];
-        case 5: lua_rawgeti(main, LUA_REGISTRYINDEX, places[count - 5]); [[fallthrough]];
-        case 4: lua_rawgeti(main, LUA_REGISTRYINDEX, places[count - 4]); [[fallthrough]];
-        case 3: lua_rawgeti(main, LUA_REGISTRYINDEX, places[count - 3]); [[fallthrough]];
-        case 2: lua_rawgeti(main, LUA_REGISTRYINDEX, places[count - 2]); [[fallthrough]];
-        default: lua_rawgeti(main, LUA_REGISTRYINDEX, places[count - 1]);
-    }
-    ++machine->callDepth;
-    const int status = lua_pcall(main, count, 0, Machine::kHandlerPlace);
-    --machine->callDepth;
-    if (status != 0) {
+    lua_State* main = machine.main;
+    lua_rawgeti(main, Machine::kRegistryPlace, reference_->place);
+    for (const int place : places) lua_rawgeti(main, Machine::kRegistryPlace, place);
+    ++machine.callDepth;
+    const int status = lua_pcall(main, Count, 0, Machine::kHandlerPlace);
+    --machine.callDepth;
+    if (status != 0) [[unlikely]] {
         const Error error(lua_isstring(main, -1) ? lua_tostring(main, -1) : "a script failed");
         lua_pop(main, 1);
         throw error;

@@ -78,6 +78,9 @@ protected:
     /// outside every script, and with a stack height that it need not look up. Gives false, having
     /// done nothing, where that does not hold.
     bool CallWithObjects(const ObjectArgument* objects, int count) const;
+    /// The same for a count that the compiler knows, once the state's own checks have passed.
+    template <int Count>
+    bool CallWithObjects(Machine& machine, const ObjectArgument* objects) const;
 
 private:
     struct Reference;
