@@ -21,6 +21,7 @@ struct Item : Counted {
     MapRef<int, std::string> notes = MakeMap<int, std::string>();
     Event<int> dropped;
     Callback<int(int)> price = [](int count) { return 10 * count; };
+    Callback<void(Ref<Item>)> handed;
 };
 
 struct Sword : Item {
@@ -47,7 +48,9 @@ protected:
             .Field("contents", &Item::contents)
             .Getter("notes", &Item::notes)
             .Field("dropped", &Item::dropped)
-            .Field("price", &Item::price);
+            .Field("price", &Item::price)
+            .Field("handed", &Item::handed)
+            .Method("Hand", [](Item& item) { item.handed(Ref<Item>(&item)); });
         lua().Class<Sword, Item>("Game.Sword").Function("New", [] { return Ref<Item>(MakeRef<UnboundSword>()); });
     }
 };
@@ -285,6 +288,37 @@ TEST_F(LuaTest, AFinaliserThatRaisesFailsOnlyTheCallInWhichItRan) {
     EXPECT_EQ(failures, kProxies);
     Step();
     EXPECT_EQ(Script<int>("return #Bytes(3)"), 3);
+}
+
+// A finaliser runs inside whatever made a value, here the program's own calls, which are at the bottom of
+// the stack; the handler that it reaches is then called from within a script after all.
+TEST_F(LuaTest, AFinaliserThatHandsObjectsToAHandlerCallsItAsFromAScript) {
+    const auto item = MakeRef<Item>();
+    lua().globals().Set("item", item);
+    Script(R"(
+        handedOver = 0
+        item.handed = function(other)
+            assert(other == item, "mixed up")
+            handedOver = handedOver + 1
+            if handedOver % 2 == 0 then error("every second one") end
+        end
+        for i = 1, 200 do getmetatable(newproxy(true)).__gc = function() item:Hand() end end
+    )");
+    int handedOver = 0, failures = 0;
+    for (int i = 0; i < 20'000 && handedOver < 200; ++i) {
+        const std::string error = ErrorOf([&] {
+            lua().globals().Set(fmt::format("key{}", i % 50), Lua::Table::New());
+            handedOver = Script<int>("return handedOver");
+        });
+        if (error.empty()) continue;
+        EXPECT_THAT(error, testing::HasSubstr("Game.Item.Hand: test:6: every second one")) << i;
+        ++failures;
+    }
+    EXPECT_EQ(handedOver, 200);
+    // The collector may also run a finaliser inside another one's call, so one error can end both.
+    EXPECT_GT(failures, 50);
+    item->handed(item);
+    EXPECT_EQ(Script<int>("return handedOver"), 201);
 }
 
 // Compiled code may be specialised to the very closure that it ran in, and then keeps that closure and its

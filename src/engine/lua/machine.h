@@ -60,6 +60,8 @@ struct Machine {
     lua_State* main = nullptr;
     /// Tells this state's references from those of one that was closed before it.
     int serial = 0;
+    /// Calls under way between the program and the scripts, either way. While it is 0 the main stack has
+    /// no frame, and its places count from its bottom.
     int callDepth = 0;
     /// The scripts' finalisers are running, and may no longer reach the program.
     bool closing = false;
@@ -122,6 +124,22 @@ void CallSupport(Machine& machine, const char* name, PushArguments pushArguments
     });
 }
 
+/// Counts the program's run inside a script as a call under way.
+class NestedCall {
+public:
+    explicit NestedCall(Machine* machine) : machine_(machine) {
+        if (machine_) ++machine_->callDepth;
+    }
+    NestedCall(const NestedCall&) = delete;
+    NestedCall& operator=(const NestedCall&) = delete;
+    ~NestedCall() {
+        if (machine_) --machine_->callDepth;
+    }
+
+private:
+    Machine* machine_;
+};
+
 void PushErrorMessage(lua_State* thread, std::string_view name, const char* reason);
 int RaiseError(lua_State* thread);
 
@@ -130,6 +148,8 @@ int RaiseError(lua_State* thread);
 template <class Name, class Work>
 int Protect(lua_State* thread, const Name& name, Work&& work) {
     try {
+        // A script runs below, even where no call of the program's started it: a finaliser.
+        const NestedCall nested(Machine::Current());
         return work();
     } catch (const std::exception& error) {
         PushErrorMessage(thread, name, error.what());

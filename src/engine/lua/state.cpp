@@ -146,7 +146,9 @@ State::~State() {
 Function State::Load(std::string_view source, std::string_view fileName) {
     const Stack stack = machine_->mainStack();
     const StackGuard guard(stack);
-    if (Compile(stack.thread(), source, fileName) != 0) throw Error(lua_tostring(stack.thread(), -1));
+    // Compiling is protected, but the collection step that follows it is not.
+    const int status = detail::Unprotected(stack, [&] { return Compile(stack.thread(), source, fileName); });
+    if (status != 0) throw Error(lua_tostring(stack.thread(), -1));
     return {stack, -1};
 }
 

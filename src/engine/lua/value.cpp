@@ -153,8 +153,9 @@ void detail::BeginCall(Stack stack) {
 }
 
 void detail::FinishCall(Stack stack, int function, int arguments, int results) {
-    // The virtual machine bounds its own stack, but not the native one that calls through us use up.
-    constexpr int kMaxDepth = 100;
+    // The virtual machine bounds its own stack, but not the native one that calls through us use up. Each
+    // round from the program into a script and back counts twice.
+    constexpr int kMaxDepth = 200;
     int& depth = stack.machine().callDepth;
     if (depth >= kMaxDepth) throw Error("calls between the program and the scripts are nested too deeply");
 
