@@ -29,7 +29,8 @@ struct Machine {
             RefuseScripts();
         return {main, *this};
     }
-    /// The registry place of an object's one script value, or 0 while it has none.
+    /// The registry place of an object's one script value, or 0 while it has none. A tracked object's value
+    /// outlives it until another object takes its index, so callers make sure that the object lives.
     int PlaceOf(HandleId id) const {
         return id.index < trackedBoxes.size() && trackedBoxes[id.index].generation == id.generation
                    ? trackedBoxes[id.index].reference
