@@ -15,7 +15,42 @@ void AStarCell::SetParent(AStarCell& point, float g) {
     F = H + g;
 }
 
-void AStarCell::AddParent(AStarCell& point) { parent.push_back(&point); }
+namespace {
+
+/// A script can put anything into a shared list; only a cell of the same grid is a parent.
+AStarCell& ParentIn(const AStarPoint& owner, const Ref<AStarPoint>& entry) {
+    if (!entry || entry->grid != owner.grid) throw Error("a parent must be a cell of the same map");
+    return entry->cell;
+}
+
+}  // namespace
+
+void AStarCell::AddParent(AStarCell& point) {
+    if (this->point && this->point->sharedParents()) {
+        this->point->Parents()->Add(this->point->grid->PointOf(point));
+    } else {
+        parent.push_back(&point);
+    }
+}
+
+AStarCell* AStarCell::FirstParent() const {
+    if (const List<Ref<AStarPoint>>* shared = point ? point->sharedParents() : nullptr) {
+        return shared->Empty() ? nullptr : &ParentIn(*point, shared->items.front());
+    }
+    return parent.empty() ? nullptr : parent.front();
+}
+
+AStarCell* AStarCell::LastParent() const {
+    if (const List<Ref<AStarPoint>>* shared = point ? point->sharedParents() : nullptr) {
+        return shared->Empty() ? nullptr : &ParentIn(*point, shared->items.back());
+    }
+    return parent.empty() ? nullptr : parent.back();
+}
+
+void AStarCell::ClearParents() {
+    parent.clear();
+    if (point && point->sharedParents()) point->Parents()->Clear();
+}
 
 AStarGrid::AStarGrid(int width, int height, int mapProporty)
     : width_(width), height_(height), mapProporty_(std::max(mapProporty, 1)) {
@@ -63,6 +98,32 @@ AStarGrid::Neighbours AStarGrid::FreeAround(int x, int y) {
 
 Ref<AStarPoint> AStarGrid::PointOf(AStarCell& cell) {
     return cell.point ? cell.point : MakeRef<AStarPoint>(this, cell);
+}
+
+AStarPoint::~AStarPoint() {
+    if (parents_) {
+        cell.parent.clear();
+        for (const Ref<AStarPoint>& entry : parents_->items) {
+            if (entry && entry->grid == grid) cell.parent.push_back(&entry->cell);
+        }
+    }
+    cell.point = nullptr;
+}
+
+const ListRef<Ref<AStarPoint>>& AStarPoint::Parents() {
+    if (!parents_) {
+        parents_ = MakeList<Ref<AStarPoint>>();
+        for (AStarCell* parent : cell.parent) parents_->Add(grid->PointOf(*parent));
+        cell.parent.clear();
+    }
+    return parents_;
+}
+
+void AStarPoint::SetParents(ListRef<Ref<AStarPoint>> list) {
+    if (!list) list = MakeList<Ref<AStarPoint>>();
+    for (const Ref<AStarPoint>& entry : list->items) ParentIn(*this, entry);
+    parents_ = std::move(list);
+    cell.parent.clear();
 }
 
 Ref<AStarPoint> AStarPoint::New(int X, int Y, int mapProporty) {
