@@ -1,5 +1,7 @@
 #include <fmt/ranges.h>
 
+#include <set>
+
 #include "engine/io/files.h"
 #include "engine/lua/member.h"
 #include "support/game_test.h"
@@ -33,13 +35,24 @@ table.sort(lines)
 return table.concat(lines)
 )lua";
 
-std::string Call(const std::string& name, const Member& member, bool hasObject) {
-    std::vector<std::string> parameters = member.Parameters();
+/// The types of the arguments that a script passes, the object left out.
+std::vector<std::string> Arguments(const Member& member) {
+    std::vector<std::string> arguments = member.Parameters();
     // It only stands for the refusal of further arguments.
-    std::erase(parameters, "nothing");
+    std::erase(arguments, "nothing");
+    if (member.role == Lua::Role::Method && !arguments.empty()) arguments.erase(arguments.begin());
+    return arguments;
+}
+
+std::string Call(const std::string& name, const Member& member) {
+    std::vector<std::string> arguments = Arguments(member);
+    if (member.argumentNames.size() == arguments.size()) {
+        for (size_t i = 0; i < arguments.size(); ++i)
+            arguments[i] = fmt::format("{}: {}", member.argumentNames[i], arguments[i]);
+    }
     const std::vector<std::string> results = member.Results();
-    return fmt::format("    {}({}){}{}\n", name, fmt::join(parameters.begin() + hasObject, parameters.end(), ", "),
-                       results.empty() ? "" : " -> ", fmt::join(results, ", "));
+    return fmt::format("{}({}){}{}", name, fmt::join(arguments, ", "), results.empty() ? "" : " -> ",
+                       fmt::join(results, ", "));
 }
 
 std::string Field(const std::string& name, const Member& getter, const Members& siblings) {
@@ -47,19 +60,32 @@ std::string Field(const std::string& name, const Member& getter, const Members& 
         return other->name == getter.name &&
                (other->role == Lua::Role::Setter || other->role == Lua::Role::StaticSetter);
     });
-    return fmt::format("    {}: {}{}\n", name, fmt::join(getter.Results(), ", "), writable ? "" : ", read-only");
+    return fmt::format("{}: {}{}", name, fmt::join(getter.Results(), ", "), writable ? "" : ", read-only");
 }
 
-std::string Line(const Member& member, const Members& siblings) {
+/// How a script writes the member; empty for the half of a field that writes it.
+std::string Signature(const Member& member, const Members& siblings) {
     const std::string shared = (member.owner.empty() ? "" : "A.") + member.name;
     switch (member.role) {
-        case Lua::Role::Function: return Call(shared, member, false);
-        case Lua::Role::Method: return Call("a:" + member.name, member, true);
-        case Lua::Role::Operator: return Call("operator " + member.name, member, false);
+        case Lua::Role::Function: return Call(shared, member);
+        case Lua::Role::Method: return Call("a:" + member.name, member);
+        case Lua::Role::Operator: return Call("operator " + member.name, member);
         case Lua::Role::Getter: return Field("a." + member.name, member, siblings);
         case Lua::Role::StaticGetter: return Field(shared, member, siblings);
         default: return "";
     }
+}
+
+/// A class whose members say what they do is a list of them; any other, a block of signatures.
+std::string Lines(const Members& members) {
+    const bool noted = std::ranges::any_of(members, [](const Member* member) { return !member->note.empty(); });
+    std::string text;
+    for (const Member* member : members) {
+        const std::string signature = Signature(*member, members);
+        if (signature.empty()) continue;
+        text += noted ? fmt::format("- `{}`: {}\n", signature, member->note) : fmt::format("    {}\n", signature);
+    }
+    return text;
 }
 
 std::string Reference(Lua::State& lua) {
@@ -71,8 +97,7 @@ std::string Reference(Lua::State& lua) {
         std::string& text = sections[info->name];
         text = fmt::format("\n## {}\n", info->name.empty() ? "Globals" : info->name);
         if (info->parent) text += fmt::format("\nExtends {}.\n", info->parent->name);
-        if (!members.empty()) text += "\n";
-        for (const Member* member : members) text += Line(*member, members);
+        if (!members.empty()) text += "\n" + Lines(members);
     }
 
     std::string page(kHead);
@@ -80,7 +105,28 @@ std::string Reference(Lua::State& lua) {
     return page + "\n## Enumerations\n\n" + lua.Run<std::string>(kListEnumerations);
 }
 
+// What a game's rules call: the roles, the projectiles, the battle data, the skills and their events, the roster and
+// the stage. Each of their members says what it does and what it takes.
+const std::set<std::string> kNotedClasses = {
+    "RoleControlBase",
+    "PlayerControl",
+    "EnemyControl",
+    "MonsterManager",
+};
+
 using ReferenceTest = GameTest;
+
+TEST_F(ReferenceTest, EachMemberThatTheRulesCallSaysWhatItDoesAndNamesItsArguments) {
+    std::vector<std::string> silent, misnamed;
+    for (const Member* member : lua().members()) {
+        if (!kNotedClasses.contains(member->owner) || Signature(*member, {}).empty()) continue;
+        if (member->note.empty()) silent.push_back(member->fullName);
+        const bool called = member->role == Lua::Role::Method || member->role == Lua::Role::Function;
+        if (called && member->argumentNames.size() != Arguments(*member).size()) misnamed.push_back(member->fullName);
+    }
+    EXPECT_THAT(silent, IsEmpty());
+    EXPECT_THAT(misnamed, IsEmpty());
+}
 
 TEST_F(ReferenceTest, ThePageMatchesTheBindings) {
     const std::string path = SourcePath("docs/reference.md");
