@@ -118,7 +118,9 @@ using ReferenceTest = GameTest;
 
 TEST_F(ReferenceTest, EachMemberThatTheRulesCallSaysWhatItDoesAndNamesItsArguments) {
     std::vector<std::string> silent, misnamed;
+    std::set<std::string> unbound = kNotedClasses;
     for (const Member* member : lua().members()) {
+        unbound.erase(member->owner);
         if (!kNotedClasses.contains(member->owner) || Signature(*member, {}).empty()) continue;
         if (member->note.empty()) silent.push_back(member->fullName);
         const bool called = member->role == Lua::Role::Method || member->role == Lua::Role::Function;
@@ -126,6 +128,7 @@ TEST_F(ReferenceTest, EachMemberThatTheRulesCallSaysWhatItDoesAndNamesItsArgumen
     }
     EXPECT_THAT(silent, IsEmpty());
     EXPECT_THAT(misnamed, IsEmpty());
+    EXPECT_THAT(unbound, IsEmpty());
 }
 
 TEST_F(ReferenceTest, ThePageMatchesTheBindings) {
