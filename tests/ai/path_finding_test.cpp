@@ -164,12 +164,29 @@ TEST_F(GridTest, AParentListIsTheCellsOwnAndOutlivesItsPoint) {
         parents:Remove(stranger)
     )");
 
-    // Once nobody holds the point, the cell keeps what its list held.
+    // Once nobody holds the point, the cell keeps what its list held, even where lists hold each other.
     const auto grid = MakeRef<AStarGrid>(3, 3, 1);
     AStarCell& cell = grid->AtIndex(1, 1);
-    grid->PointOf(cell)->Parents()->Add(grid->PointOf(grid->AtIndex(0, 0)));
+    AStarCell& other = grid->AtIndex(0, 0);
+    grid->PointOf(cell)->Parents()->Add(grid->PointOf(other));
     EXPECT_EQ(cell.point, nullptr);
-    EXPECT_EQ(cell.FirstParent(), &grid->AtIndex(0, 0));
+    EXPECT_EQ(cell.FirstParent(), &other);
+
+    Ref<AStarPoint> point = grid->PointOf(cell);
+    point->Parents()->Add(point);
+    grid->PointOf(other)->Parents()->Add(point);
+    Step(1);
+    EXPECT_NE(cell.point, nullptr) << "it is held from outside";
+    point->Parents()->Clear();
+    point->Parents()->Add(grid->PointOf(other));
+    point->Parents()->Add(point);
+    point = nullptr;
+    Step(1);
+    EXPECT_EQ(cell.point, nullptr);
+    EXPECT_EQ(other.point, nullptr);
+    ASSERT_EQ(cell.parent.size(), 2u);
+    EXPECT_EQ(cell.parent[0], &other);
+    EXPECT_EQ(other.FirstParent(), &cell);
 }
 
 TEST_F(GridTest, ClicksMoveTheEndsOfTheDebugMap) {

@@ -99,11 +99,15 @@ public:
     void SetParents(ListRef<Ref<AStarPoint>> list);
     /// The list, when it has been made.
     const List<Ref<AStarPoint>>* sharedParents() const { return parents_.Get(); }
+    /// Gives the cell the parents of the list of its own grid, and lets the list go.
+    void ReturnParents();
 
     const Ref<AStarGrid> grid;
     AStarCell& cell;
 
 private:
+    void Share(ListRef<Ref<AStarPoint>> list);
+
     ListRef<Ref<AStarPoint>> parents_;
 };
 
