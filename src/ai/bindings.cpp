@@ -17,23 +17,11 @@ void CellField(Lua::ClassBinder<AStarPoint>& point, std::string_view name, T ASt
         [field](AStarPoint& self, T value) { self.cell.*field = std::move(value); });
 }
 
-/// A new list each time it is read; a cell takes its parents from its own map only.
+/// The cell's own list, shared as lists are; a cell takes its parents from its own map only.
 void BindParents(Lua::ClassBinder<AStarPoint>& point) {
     point.Property(
-        "parent",
-        [](AStarPoint& self) {
-            Points parents = MakeList<Ref<AStarPoint>>();
-            for (AStarCell* parent : self.cell.parent) parents->Add(self.grid->PointOf(*parent));
-            return parents;
-        },
-        [](AStarPoint& self, Points parents) {
-            std::vector<AStarCell*> cells;
-            for (const Ref<AStarPoint>& parent : parents ? parents->items : std::vector<Ref<AStarPoint>>{}) {
-                if (!parent || parent->grid != self.grid) throw Error("a parent must be a cell of the same map");
-                cells.push_back(&parent->cell);
-            }
-            self.cell.parent = std::move(cells);
-        });
+        "parent", [](AStarPoint& self) { return self.Parents(); },
+        [](AStarPoint& self, Points parents) { self.SetParents(std::move(parents)); });
 }
 
 Ref<AStarPoint> FindMinFPoint(AStarManager&, Points list, AStarData& data) {

@@ -146,6 +146,49 @@ TEST_F(GridTest, ScriptsReachEveryCellAndEveryFieldOfIt) {
     )");
 }
 
+TEST_F(GridTest, AParentListIsTheCellsOwnAndOutlivesItsPoint) {
+    ScriptOnEmptyMap(R"(
+        local map = data.aStarMap
+        local cell, first, last = map:Get(3, 4), map:Get(2, 3), map:Get(2, 4)
+        local parents = cell.parent
+        parents:Add(first)
+        parents:Add(last)
+        last.G = 10
+        m:CaculateAStarF(cell, first)
+        assert(cell.parent == parents and #cell.parent == 2 and math.abs(cell.G - 11) < 1e-5)
+
+        local stranger = AStarPoint.New(0, 0, 1)
+        parents:Add(stranger)
+        local ok, message = pcall(m.CaculateAStarF, m, cell, first)
+        assert(not ok and message:find("a parent must be a cell of the same map", 1, true), message)
+        parents:Remove(stranger)
+    )");
+
+    // Once nobody holds the point, the cell keeps what its list held, even where lists hold each other.
+    const auto grid = MakeRef<AStarGrid>(3, 3, 1);
+    AStarCell& cell = grid->AtIndex(1, 1);
+    AStarCell& other = grid->AtIndex(0, 0);
+    grid->PointOf(cell)->Parents()->Add(grid->PointOf(other));
+    EXPECT_EQ(cell.point, nullptr);
+    EXPECT_EQ(cell.FirstParent(), &other);
+
+    Ref<AStarPoint> point = grid->PointOf(cell);
+    point->Parents()->Add(point);
+    grid->PointOf(other)->Parents()->Add(point);
+    Step(1);
+    EXPECT_NE(cell.point, nullptr) << "it is held from outside";
+    point->Parents()->Clear();
+    point->Parents()->Add(grid->PointOf(other));
+    point->Parents()->Add(point);
+    point = nullptr;
+    Step(1);
+    EXPECT_EQ(cell.point, nullptr);
+    EXPECT_EQ(other.point, nullptr);
+    ASSERT_EQ(cell.parent.size(), 2u);
+    EXPECT_EQ(cell.parent[0], &other);
+    EXPECT_EQ(other.FirstParent(), &cell);
+}
+
 TEST_F(GridTest, ClicksMoveTheEndsOfTheDebugMap) {
     Paths().aStarMap = Paths().SetMapSize(7, 7);
     Paths().SetStarAndEndPoint(0, 0, 1, 1);

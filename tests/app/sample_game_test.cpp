@@ -128,6 +128,58 @@ TEST_F(SampleGameTest, MistakesInTheTablesAreNamedWhereTheyAreMetAndThePlayGoesO
     EXPECT_EQ(std::ranges::count(errors, misnamed), 1);
 }
 
+TEST_F(SampleGameTest, BadColumnsAreNamedAndTheirEntriesLeftOutWhileTheChapterGoesOn) {
+    const std::pair<std::string, std::string> mistakes[] = {
+        {R"(Configs.monster[3].modle, Configs.monster[3].model = "beetle", nil)",
+         "Configs.monster row 3, column model: is missing, where a string belongs (the row's other columns are "
+         "blood_color, drop, id, modle, push, restore_hp, size, type); the monster is left out"},
+        {"Configs.monster[4].skill_id = nil",
+         "Configs.monster row 4, column skill_id: is missing, where a list belongs (the row's other columns are "
+         "blood_color, drop, id, push, restore_hp, size, type); the monster is left out"},
+        {R"(Configs.monster[7].hp = "90")",
+         R"(Configs.monster row 7, column hp: is the string "90", where a number belongs; the monster is left out)"},
+        {"Configs.stage[101].group_1 = 10",
+         "Configs.stage row 101, column group_1: is the number 10, where a list of monster ids belongs; wave 1 is "
+         "left out"},
+        {"Configs.stage[102].exp = { 140 }",
+         "Configs.stage row 102, column exp: is a table, where a number belongs; the stage is left out"},
+    };
+    const TempFolder changes, packaged;
+    const std::string config = "/scripts/common/config.lua";
+    std::string changed = Files::Read(SourcePath("content" + config));
+    for (const auto& [change, message] : mistakes) changed += "\n" + change;
+    Files::Write(changes.path() + config, changed);
+    Pack({.content = {SourcePath("content"), changes.path()}, .out = packaged.path()});
+
+    gamer.Launch(packaged.path());
+    log.clear();
+    gamer.PlayChapter();
+    EXPECT_THAT(log, testing::IsSupersetOf({"stage 1", "stage 3", "stage 4", "victory"}));
+    EXPECT_FALSE(Logged("stage 2"));
+    const std::vector<std::string> errors = TakeErrors();
+    for (const auto& [change, message] : mistakes) EXPECT_EQ(std::ranges::count(errors, message), 1) << change;
+}
+
+TEST_F(SampleGameTest, WithABadRowOfTheHeroOrTheChapterTheBattleDoesNotBegin) {
+    const TempFolder changes, packaged;
+    const std::string config = "/scripts/common/config.lua";
+    Files::Write(changes.path() + config, Files::Read(SourcePath("content" + config)) + R"(
+        Configs.role[1].attack = nil
+        Configs.chapter[1].stage_id = "101")");
+    Pack({.content = {SourcePath("content"), changes.path()}, .out = packaged.path()});
+
+    gamer.Launch(packaged.path());
+    gamer.Click("start");
+    Advance(2);
+    EXPECT_TRUE(Gamer::Shows("LobbyView"));
+    EXPECT_THAT(TakeErrors(),
+                testing::UnorderedElementsAre(
+                    "Configs.role row 1, column attack: is missing, where a number belongs (the row's other columns "
+                    "are id); the battle does not begin",
+                    R"(Configs.chapter row 1, column stage_id: is the string "101", where a number belongs; the )"
+                    "battle does not begin"));
+}
+
 TEST_F(SampleGameTest, AnUpdateFromAServerChangesTheRules) {
     const TempFolder changes, site;
     const StaticServer server(site.path());

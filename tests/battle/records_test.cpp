@@ -8,15 +8,21 @@ namespace {
 class RecordsTest : public ArenaTest {
 protected:
     RecordsTest()
-        : ArenaTest({{"assets/roleskill.json", R"({"kind": "SkillData", "skills": [
-              {"id": 999999, "name": "role", "attackType": "Line", "effect": "fx/shell", "curveAnim": [[0, 0], [1, 2]],
-               "attr": {"attack": 5, "bulletLayer": 11, "bulletWaveDic": {"0": {"dic": {"-15": 2}}}},
-               "activeExcuteArea": true, "initEventList": [{"type": 3, "eventID": 1}],
-               "excuteEventList": [{"type": 3, "eventID": 2, "buffModel": {"buffType": "Poison"}}]}]})"},
-                     {"assets/monsterskill.json", R"({"kind": "SkillData", "skills": [{"id": 1000000}]})"},
+        : ArenaTest({{"assets/roleskill.json", kRoleTable},
+                     {"assets/monsterskill.json", kMonsterTable},
                      {"assets/mainview_roleskill.json", kHomeTable},
+                     {"builtin/scriptObject/roleskill.json",
+                      R"({"kind": "SkillData", "skills": [{"id": 999999, "name": "role"}]})"},
+                     {"builtin/scriptObject/monsterskill.json", kMonsterTable},
                      {"builtin/scriptObject/mainview_roleskill.json", kHomeTable}}) {}
 
+    static constexpr const char* kRoleTable = R"({"kind": "SkillData", "skills": [
+        {"id": 999999, "name": "role", "attackType": "Line", "effect": "fx/shell", "curveAnim": [[0, 0], [1, 2]],
+         "attr": {"attack": 5, "bulletLayer": 11, "bulletWaveDic": {"0": {"dic": {"-15": 2}}}},
+         "activeExcuteArea": true, "initEventList": [{"type": 3, "eventID": 1}],
+         "excuteEventList": [{"type": 3, "eventID": 2, "buffModel": {"buffType": "Poison"}}]}]})";
+    static constexpr const char* kMonsterTable =
+        R"({"kind": "SkillData", "skills": [{"id": 1000000, "name": "monster"}]})";
     static constexpr const char* kHomeTable =
         R"({"kind": "MainViewSkillData", "skills": [{"id": 999999, "name": "home"}]})";
 };
@@ -52,6 +58,19 @@ TEST_F(RecordsTest, WithoutBundlesClearingTheHomeViewsTableReadsItAfresh) {
         EXPECT_EQ(MainViewSkillData::GetMainViewSkill(999999)->name, bundles ? "edited" : "home");
         EXPECT_EQ(Logged("释放资源role  skilldata ..."), !bundles);
         Script("SkillManager.ClearMainViewSkills()");
+    }
+}
+
+TEST_F(RecordsTest, WithoutBundlesClearingTheSkillTablesReadsBothAfresh) {
+    for (const bool bundles : {true, false}) {
+        Service<Res::Manager::Variables>().abdown = bundles;
+        SkillData::GetSkill(999999)->name = "edited";
+        SkillData::GetSkill(1000000)->name = "edited";
+        SkillData::Clear();
+        EXPECT_EQ(SkillData::GetSkill(999999)->name, bundles ? "edited" : "role");
+        EXPECT_EQ(SkillData::GetSkill(1000000)->name, bundles ? "edited" : "monster");
+        EXPECT_EQ(Logged("释放资源 skilldata ..."), !bundles);
+        SkillData::Clear();
     }
 }
 

@@ -49,8 +49,8 @@ end
 
 local function fightWave(stage, wave)
     Flow.Sleep(0.8)
-    local first = Configs.monster[wave.ids[1]]
-    if stage.row.boss and first then announceBoss(first.name) end
+    local first = stage.row.boss and Tables.Monster(wave.ids[1], Tables.Place("stage", stage.id, wave.column, 1))
+    if first then announceBoss(first.name) end
     local spawned = 0
     for i, id in ipairs(wave.ids) do
         local place = Tables.Place("stage", stage.id, wave.column, i)
@@ -91,6 +91,7 @@ local function playChapter(chapter)
 end
 
 function BattleManager.Begin(chapter)
+    if not Tables.Battle(chapter) then return end
     MapManager.chapter = chapter.id
     roster = Res.Manager.LoadTemplate("map/battle")
     hero = Roles.SpawnHero(Configs.role[1])

@@ -44,13 +44,82 @@ function Tables.Mistake(place, problem, ...)
     Log.Error(message)
 end
 
+local KINDS = {
+    number = { "a number", function(value) return type(value) == "number" end },
+    text = { "a string", function(value) return type(value) == "string" end },
+    list = { "a list", function(value) return type(value) == "table" end },
+    numeral = { "a number or a string of one", function(value) return tonumber(value) ~= nil end },
+}
+
+-- The columns that the battle reads, with the kind of each.
+local COLUMNS = {
+    role = { hp = "number", attack = "number", crit = "number", crit_damage = "number", move_speed = "number",
+        attack_speed = "number", skill_id = "number" },
+    weapons = { back = "number" },
+    chapter = { name = "text", res = "numeral", stage_id = "number", number = "number", unlock_skill = "list" },
+    monster = { name = "text", model = "text", ai = "text", hp = "number", atk = "number", skill_id = "list" },
+    stage = { map = "list", type = "number", HP_coefficient = "number", exp = "number" },
+}
+
+local function describe(value)
+    if type(value) == "string" then return ('the string "%s"'):format(value) end
+    if type(value) == "table" then return "a table" end
+    return ("%s %s"):format(type(value) == "number" and "the number" or "the value", tostring(value))
+end
+
+--- Whether a column holds what the battle reads there; names it where it does not, with what is there instead.
+local function checkColumn(name, id, row, column, kind, outcome)
+    local value = row[column]
+    local wanted, fits = KINDS[kind][1], KINDS[kind][2]
+    if value ~= nil and fits(value) then return true end
+    if value ~= nil then
+        Tables.Mistake(Tables.Place(name, id, column), "is %s, where %s belongs; %s", describe(value), wanted, outcome)
+        return false
+    end
+    local others = {}
+    for _, key in ipairs(keys(row)) do
+        if not COLUMNS[name][key] then others[#others + 1] = key end
+    end
+    Tables.Mistake(Tables.Place(name, id, column), "is missing, where %s belongs (the row's other columns are %s); %s",
+        wanted, Tables.List(others), outcome)
+    return false
+end
+
+--- The row, when it has every column that the battle reads, each of its kind; otherwise every bad column is named
+--- and none is returned. `outcome` says what is left out.
+function Tables.Row(name, id, outcome)
+    local rows = type(Configs[name]) == "table" and Configs[name] or {}
+    local row, place = rows[id], ("Configs.%s row %s"):format(name, tostring(id))
+    if row == nil then
+        Tables.Mistake(place, "is missing; Configs.%s has the rows %s; %s", name, Tables.List(keys(rows)), outcome)
+        return nil
+    elseif type(row) ~= "table" then
+        Tables.Mistake(place, "is %s, where a row belongs; %s", describe(row), outcome)
+        return nil
+    end
+    local fine = true
+    for _, column in ipairs(keys(COLUMNS[name])) do
+        fine = checkColumn(name, id, row, column, COLUMNS[name][column], outcome) and fine
+    end
+    return fine and row or nil
+end
+
+--- The monster's row, once its columns have been checked; `place` tells where the id was read.
 function Tables.Monster(id, place)
-    local row = Configs.monster[id]
-    if not row then
+    if not Configs.monster[id] then
         Tables.Mistake(place, "there is no monster %s; Configs.monster has the rows %s; it is left out", tostring(id),
             Tables.List(keys(Configs.monster)))
+        return nil
     end
-    return row
+    return Tables.Row("monster", id, "the monster is left out")
+end
+
+--- The hero's row and the chapter's, and the gun's row that the hero fires; false when the battle cannot begin.
+function Tables.Battle(chapter)
+    local outcome = "the battle does not begin"
+    local fine = Tables.Row("role", 1, outcome) ~= nil
+    fine = Tables.Row("weapons", 1, outcome) ~= nil and fine
+    return Tables.Row("chapter", chapter.id, outcome) ~= nil and fine
 end
 
 --- The template that a monster's `model` names, among those of the chapters' "monsters".
@@ -81,15 +150,16 @@ end
 --- The stage's row, its level record and its waves of monster ids; none when it cannot be played.
 function Tables.Stage(chapter, number)
     local id = chapter.stage_id + number - 1
-    local row = Configs.stage[id]
-    if not row then
+    if not Configs.stage[id] then
         Tables.Mistake(Tables.Place("chapter", chapter.id, "stage_id"),
             "stage %d of %d would be row %d of Configs.stage, which has the rows %s; the stage is left out", number,
             chapter.number, id, Tables.List(keys(Configs.stage)))
         return nil
     end
+    local row = Tables.Row("stage", id, "the stage is left out")
+    if not row then return nil end
     local levels = Res.Manager.Load("mapObj/levelData", "dataasset")
-    local map = row.map and row.map[1]
+    local map = row.map[1]
     local level = map and levels:GetDataByID(map)
     if not level then
         local maps = {}
@@ -116,6 +186,9 @@ function Tables.Waves(id, row, level)
             Tables.Mistake(Tables.Place("stage", id, column),
                 "is missing, but map %d has %d waves in mapObj/levelData; wave %d is left out", level.mapID, count,
                 wave)
+        elseif wave <= count and type(ids) ~= "table" then
+            Tables.Mistake(Tables.Place("stage", id, column), "is %s, where a list of monster ids belongs; wave %d is "
+                .. "left out", describe(ids), wave)
         elseif wave <= count then
             waves[#waves + 1] = Tables.Spawns(id, column, ids, level.mapID, level:GetMonsterByWave(wave - 1).monsterPos)
         end

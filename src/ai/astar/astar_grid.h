@@ -15,7 +15,11 @@ struct AStarCell {
     /// Takes a cheaper way in. The path still follows the first parent.
     void SetParent(AStarCell& point, float g);
     void AddParent(AStarCell& point);
-    AStarCell* FirstParent() const { return parent.empty() ? nullptr : parent.front(); }
+    /// The path's way back, and the parent that the cost comes from; null without parents. Both throw
+    /// when a script has put into the list what is not a cell of this grid.
+    AStarCell* FirstParent() const;
+    AStarCell* LastParent() const;
+    void ClearParents();
 
     int X = 0;
     int Y = 0;
@@ -31,8 +35,8 @@ struct AStarCell {
     bool isPath = false;
     bool isEndPoint = false;
     Visit visit = Visit::Unseen;
-    /// The parents that it was given, in order, all in its own grid. The path follows the first, and
-    /// the cost comes from the last.
+    /// The parents that it was given, in order, all in its own grid. While the cell's point has shared
+    /// its list with the scripts, that list holds them instead (`AStarPoint::Parents`).
     std::vector<AStarCell*> parent;
     /// The cell's point, while anyone holds one.
     AStarPoint* point = nullptr;
@@ -85,10 +89,26 @@ public:
     static Ref<AStarPoint> New(int X, int Y, int mapProporty);
 
     AStarPoint(Ref<AStarGrid> grid, AStarCell& cell) : grid(std::move(grid)), cell(cell) { cell.point = this; }
-    ~AStarPoint() override { cell.point = nullptr; }
+    /// Gives the cell back the parents of its list.
+    ~AStarPoint() override;
+
+    /// The cell's own list of parents, one list for as long as the point lives: what scripts add to it is
+    /// what the search reads. Made at the first call from the cell's parents.
+    const ListRef<Ref<AStarPoint>>& Parents();
+    /// Takes `list` as the cell's parents; none for an empty one. Throws for an entry of another grid.
+    void SetParents(ListRef<Ref<AStarPoint>> list);
+    /// The list, when it has been made.
+    const List<Ref<AStarPoint>>* sharedParents() const { return parents_.Get(); }
+    /// Gives the cell the parents of the list of its own grid, and lets the list go.
+    void ReturnParents();
 
     const Ref<AStarGrid> grid;
     AStarCell& cell;
+
+private:
+    void Share(ListRef<Ref<AStarPoint>> list);
+
+    ListRef<Ref<AStarPoint>> parents_;
 };
 
 /// A stack of cells, whose top is the last item.

@@ -104,7 +104,7 @@ void AStarManager::CaculateAStarF(AStarCell& p, const AStarCell& end) const {
     p.HX = std::abs(static_cast<float>(p.X) - static_cast<float>(end.X));
     p.HY = std::abs(static_cast<float>(p.Y) - static_cast<float>(end.Y));
     p.H = p.HX + p.HY;
-    p.G = p.parent.empty() ? 0 : CaulateAStarG(p, *p.parent.back());
+    p.G = p.LastParent() ? CaulateAStarG(p, *p.LastParent()) : 0;
     p.F = p.H + p.G;
     p.isCaculate = true;
     Label(p);

@@ -42,7 +42,7 @@ void AStarManager::SetStartPoint(int sx, int sy) {
     if (old) DebugCubes::Paint(old->cell.findPathCube, DefaultColor());
     for (AStarCell& cell : aStarMap->cells()) {
         if (cell.findPathCube) cell.findPathCube->name = PlaceLabel(cell);
-        cell.parent.clear();
+        cell.ClearParents();
         const bool searched = cell.isPath && !cell.isEndPoint && !cell.isObstacle;
         if (searched && isShowCubePath) DebugCubes::Paint(cell.findPathCube, DefaultColor());
     }

@@ -59,8 +59,15 @@ Ref<SkillData> SkillData::GetAllSkills(bool containsMonster) {
 }
 
 void SkillData::Clear() {
-    if (!Res::Manager::abdown()) Log::Info("释放资源 skilldata ...");
-    Service<LoadedTables>() = {};
+    LoadedTables& tables = Service<LoadedTables>();
+    if (!Res::Manager::abdown()) {
+        Log::Info("释放资源 skilldata ...");
+        // Unloaded, each is read from its file again at the next look-up, whatever was changed in it.
+        for (Ref<SkillData>* slot : {&tables.monsterskills, &tables.roleskills}) {
+            if (IsLoaded(*slot)) (*slot)->unloaded = true;
+        }
+    }
+    tables = {};
 }
 
 SkillRef MainViewSkillData::GetMainViewSkill(int id) {

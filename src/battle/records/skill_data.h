@@ -16,7 +16,7 @@ public:
     static SkillRef GetPlayerSkill(const std::string& name);
     /// A new table of the roles' skills and, on request, the monsters'.
     static Ref<SkillData> GetAllSkills(bool containsMonster = true);
-    /// Forgets both loaded tables.
+    /// Forgets both loaded tables; without bundles it also unloads them.
     static void Clear();
 
     SkillList skills = MakeList<SkillRef>();

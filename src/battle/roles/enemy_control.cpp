@@ -124,6 +124,8 @@ Routine EnemyControl::ShapeAttack(SkillRef skill) {
     if (!skill) co_return Log::Error("区域性技能不存在");
     if (!co_await Warn(skill) || isDie()) co_return;
 
+    // Set up again with each attack's own skill: the warning has just shown this skill's shape, and the
+    // damage must follow the same one, whichever skill the enemy used before.
     shapeDetector.SetOwner(this, skill);
     openShapeDector = true;
     SkillManager::ReportAttack(Service<Data>().playerControl, skill);

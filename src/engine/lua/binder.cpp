@@ -119,6 +119,19 @@ void detail::AddMember(Machine& machine, const ClassInfo& owner, Role role, std:
     Install(machine, owner, member, direct);
 }
 
+void detail::NoteMembers(const std::vector<Member*>& members, std::string_view argumentNames, std::string_view note) {
+    std::vector<std::string> names;
+    for (size_t start = 0; start < argumentNames.size();) {
+        const size_t end = std::min(argumentNames.find(", ", start), argumentNames.size());
+        names.emplace_back(argumentNames.substr(start, end - start));
+        start = end + 2;
+    }
+    for (Member* member : members) {
+        member->note = note;
+        member->argumentNames = names;
+    }
+}
+
 void detail::ThrowBadArgument(const Member& member, int index, const Error& error) {
     const int number = member.role == Role::Method ? index - 1 : index;
     if (member.role > Role::Method || number == 0) throw error;

@@ -22,6 +22,8 @@ struct ClassRequest {
 const ClassInfo& OpenClass(Machine& machine, const ClassRequest& request);
 /// A second member of one name and role is an overload: a call takes the first that its arguments fit.
 void AddMember(Machine& machine, const ClassInfo& owner, Role role, std::string_view name, Member* adopted);
+/// Gives each member the note and the names, which are written as "target, data, forward".
+void NoteMembers(const std::vector<Member*>& members, std::string_view argumentNames, std::string_view note);
 
 template <class T, class Base>
 ClassRequest RequestFor(std::string_view name) {
@@ -84,17 +86,31 @@ public:
         return Add(Role::StaticSetter, name, setter);
     }
 
+    /// Says what the member just bound does, for the reference: both halves of a field, one overload.
+    Self& Note(std::string_view text) { return Note({}, text); }
+    /// The same, with the names of its arguments, as "target, data, forward".
+    Self& Note(std::string_view argumentNames, std::string_view text) {
+        detail::NoteMembers(unnoted_, argumentNames, text);
+        unnoted_.clear();
+        return static_cast<Self&>(*this);
+    }
+
 protected:
     /// `kPure` tells that `function` is the binder's own, which only reads or writes a field.
     template <bool kPure = false, class F>
     Self& Add(Role role, std::string_view name, F function) {
-        detail::AddMember(machine_, info_, role, name, detail::NewMember<kPure>(function));
+        Member* member = detail::NewMember<kPure>(function);
+        detail::AddMember(machine_, info_, role, name, member);
+        if (!unnoted_.empty() && unnoted_.back()->name != name) unnoted_.clear();
+        unnoted_.push_back(member);
         return static_cast<Self&>(*this);
     }
 
 private:
     Machine& machine_;
     const ClassInfo& info_;
+    /// The members of the last name, since the last note.
+    std::vector<Member*> unnoted_;
 };
 
 class Binder final : public StaticBinder<Binder> {

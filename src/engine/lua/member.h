@@ -33,6 +33,10 @@ public:
     std::string owner;
     std::string name;
     std::string fullName;
+    /// One line on what the member does and what it takes, for the reference, and the names of its
+    /// arguments, the object itself left out.
+    std::string note;
+    std::vector<std::string> argumentNames;
     Role role = Role::Function;
     Machine* machine = nullptr;
     const Member* nextOverload = nullptr;
