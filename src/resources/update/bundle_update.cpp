@@ -46,6 +46,20 @@ std::optional<std::string> WithoutChangedLines(const Md5List::LinesByName& local
     return text;
 }
 
+/// Logs the first few items that `chosen` picks with `write`, and then how many more it picked, so that a long
+/// batch does not fill the log.
+template <class Chosen, class Write>
+void LogFirstFew(const Web::DownList& list, Chosen chosen, Write write) {
+    constexpr int64_t kNamed = 10;
+    int64_t count = 0;
+    for (const Ref<Web::DownItem>& item : list) {
+        if (chosen(*item) && count++ < kNamed) write(*item);
+    }
+    if (count > kNamed) Log::Info("… and {} more", count - kNamed);
+}
+
+bool Any(const Web::DownItem&) { return true; }
+
 }  // namespace
 
 Routine DownProgress::CheckAssets(VersionObject version) {
@@ -64,9 +78,9 @@ Routine DownProgress::CheckAssets(VersionObject version) {
 
     Log::Info(" Md5不匹配，需要下载");
     Service<Util::Variables>().NeedBundleResUpdate = true;
-    const Ref<HttpRequest> request = co_await Util::Down(serverUrl, kRequestTimeout, false);
+    const Ref<HttpRequest> request = co_await Util::Down(serverUrl, kRequestTimeout, false, Md5List::kLongest);
     if (!Util::DownOk(request)) {
-        Log::Error(Web::ErrorText(*request));
+        Log::Error("{}: {}", serverUrl, Web::ErrorText(*request));
         co_return OfferRestart(tipmes5);
     }
     const std::string serverText(request->text());
@@ -160,7 +174,7 @@ Routine DownProgress::ChangeBundles(std::optional<std::string> withdrawn, Web::D
 }
 
 Routine DownProgress::DownAsset(Web::DownList downlist, Action completeCallBack) {
-    for (const auto& item : downlist) Log::Info("DownAsset 需要下载资源：{}", item->url);
+    LogFirstFew(downlist, Any, [](const Web::DownItem& item) { Log::Info("DownAsset 需要下载资源：{}", item.url); });
     speed_ = {.total = Web::SumOf(downlist, &Web::DownItem::size), .lastTime = Time::RealNow()};
     if (downprogress == 0) {
         Send("startDownAssets", {{"URL", downlist.front()->url}, {"Count", std::to_string(downlist.size())}});
@@ -185,11 +199,11 @@ Routine DownProgress::DownAsset(Web::DownList downlist, Action completeCallBack)
 void DownProgress::FailBatch(const Web::DownList& downlist) {
     const int64_t count = std::ssize(downlist) - Web::SumOf(downlist, &Web::DownItem::Ok);
     Log::Error("有资源下载错误：{}", count);
-    for (const auto& item : downlist) {
-        if (!item->Ok) Log::Info("{}该资源下载错误", item->url);
-    }
+    const auto failed = [](const Web::DownItem& item) { return !item.Ok; };
+    LogFirstFew(downlist, failed, [](const Web::DownItem& item) { Log::Info("{}该资源下载错误", item.url); });
     Send("DownAssetsFailed", {{"count", std::to_string(count)}});
     if (const auto savedList = Res::Manager::SavedMd5ListPath()) Guarded([&] { Files::Delete(*savedList); });
-    OfferRestart(tipmes4);
+    const bool diskFull = std::ranges::any_of(downlist, [](const auto& item) { return item->diskFull; });
+    OfferRestart(diskFull ? tipmes6 : tipmes4);
     downprogress = progress->fillAmount();
 }

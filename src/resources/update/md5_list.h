@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -7,6 +8,10 @@
 
 /// The md5 list: a line "name:check value:size:" for each bundle, with "lua:" behind it for a script bundle.
 namespace Md5List {
+
+/// A list of more bytes than this is refused before it is held whole. A line is some 90 bytes, so this is room for
+/// some 370,000 bundles.
+constexpr int64_t kLongest = 32 << 20;
 
 struct Entry {
     std::string name;
@@ -30,6 +35,8 @@ constexpr std::string_view kDefaultScriptBundles[] = {"platform/lua32", "platfor
 std::vector<Entry> Parse(std::string_view text);
 /// For a list that is only compared with. It refuses nothing.
 LinesByName Index(std::string_view text);
+/// Whether the bundle needs fetching against that list: it has no line of that name, or another line.
+bool Changed(const LinesByName& local, const Entry& entry);
 /// The lines that are not empty. They point into `text`.
 std::vector<std::string_view> Lines(std::string_view text);
 
