@@ -78,26 +78,28 @@ Routine DownProgress::CheckAssets(VersionObject version) {
 
     Log::Info(" Md5不匹配，需要下载");
     Service<Util::Variables>().NeedBundleResUpdate = true;
-    const Ref<HttpRequest> request = co_await Util::Down(serverUrl, kRequestTimeout, false, Md5List::kLongest);
+    Ref<HttpRequest> request = co_await Util::Down(serverUrl, kRequestTimeout, false, Md5List::kLongest);
     if (!Util::DownOk(request)) {
         Log::Error("{}: {}", serverUrl, Web::ErrorText(*request));
         co_return OfferRestart(tipmes5);
     }
-    const std::string serverText(request->text());
+    // Held once, by this pass and by the action that writes it, however long the list is.
+    const Md5List::Text serverText = std::make_shared<const std::string>(request->text());
+    request = nullptr;
     Log::Info("本地localMd5Text长度  {}", Utf16Length(localText));
-    Log::Info("服务器MD5文件长度：  {}", serverText.size());
+    Log::Info("服务器MD5文件长度：  {}", serverText->size());
     // The version file vouches for the list, and the list for the scripts, so a version file that names no list
     // vouches for none.
-    if (version.assetMd5.empty() || ToLower(version.assetMd5) != Util::md5(serverText)) {
+    if (version.assetMd5.empty() || ToLower(version.assetMd5) != Util::md5(*serverText)) {
         co_return RefuseList("the server's md5 list is not the one that the version file names");
     }
 
     // Last, once every bundle that it names is on the disk: the list vouches for them.
     const Action replaceList = [localPath, serverText] {
-        Res::Manager::ReplaceLocalMd5List(serverText);
+        Res::Manager::ReplaceLocalMd5List(*serverText);
         Log::Info("写入的MD5文件地址路径：  {}", localPath);
     };
-    co_await ParseMD5Text(version, serverText, Md5List::Index(localText), replaceList);
+    co_await ParseMD5Text(version, *serverText, Md5List::Index(localText), replaceList);
 }
 
 void DownProgress::RefuseList(std::string_view reason) {
@@ -114,6 +116,8 @@ Routine DownProgress::ParseMD5Text(VersionObject version, std::string md5text,
     } catch (const Error& error) {
         co_return RefuseList(error.what());
     }
+    // The entries share a copy of their own, and a long text should not be held twice while the bundles are fetched.
+    std::string().swap(md5text);
     std::optional<std::string> withdrawn;
     if (localMd5InfoDict) withdrawn = WithoutChangedLines(*localMd5InfoDict, entries);
     Send("checkMd5Success");
@@ -153,9 +157,11 @@ RoutineOf<Web::DownList> DownProgress::FindChanged(VersionObject version, std::v
     };
     Web::DownList downlist;
     Wall::time_point since = Wall::now();
-    for (int64_t i = 0; const Md5List::Entry& entry : entries) {
+    for (int64_t i = 0; Md5List::Entry & listed : entries) {
         ProgressChange(Web::ShareOf(i++, std::ssize(entries)) + 0.5f);
-        const bool changed = compare && (*local)[entry.name] != entry.line;
+        // Let go of as it is looked at, so that a long list and its items are not held whole at once.
+        const Md5List::Entry entry = std::move(listed);
+        const bool changed = compare && Md5List::Changed(*local, entry);
         if (!changed && inPlace(entry)) continue;
         const auto item = MakeRef<Web::DownItem>(version.BundleUrl(entry.name), Res::Manager::ABPath() + entry.name,
                                                  entry.size, entry.checkValue);

@@ -54,7 +54,7 @@ bool HoldsCode(bool scriptMarked, std::string_view name) {
     return scriptMarked || std::ranges::count(kDefaultScriptBundles, name) > 0 || name.starts_with("patches_");
 }
 
-Entry ReadEntry(std::string_view line, const Fields& fields, bool scriptMarked) {
+Entry ReadEntry(std::string_view line, const Fields& fields, bool scriptMarked, const Text& text) {
     const std::string_view name = fields.name;
     RequireSafeName(name);
     // The list's own folder is no place for a bundle.
@@ -66,7 +66,7 @@ Entry ReadEntry(std::string_view line, const Fields& fields, bool scriptMarked) 
     if (HoldsCode(scriptMarked, name) && fields.checkValue.empty()) {
         throw Error("the script bundle {} has no check value", name);
     }
-    return {std::string(name), std::string(fields.checkValue), static_cast<int>(size), std::string(line)};
+    return {std::string(name), fields.checkValue, static_cast<int>(size), line, text};
 }
 
 /// One bundle's file cannot be the folder of another's.
@@ -82,18 +82,19 @@ void RequireNoFolderNamed(const std::unordered_map<std::string_view, size_t>& na
 
 }  // namespace
 
-std::vector<Entry> Parse(std::string_view text) {
-    if (text.empty()) throw Error("the md5 list is empty");
+std::vector<Entry> Parse(std::string_view list) {
+    if (list.empty()) throw Error("the md5 list is empty");
+    const Text text = std::make_shared<const std::string>(list);
     std::vector<Entry> entries;
     std::unordered_map<std::string_view, size_t> places;
-    const size_t lines = CountLines(text);
+    const size_t lines = CountLines(*text);
     entries.reserve(lines);
     places.reserve(lines);
-    ForEachLine(text, [&](std::string_view line) {
+    ForEachLine(*text, [&](std::string_view line) {
         const std::optional<Fields> fields = FieldsOf(line);
         if (!fields) return;
         const bool scriptMarked = Contains(line, kScriptMark);
-        Entry entry = ReadEntry(line, *fields, scriptMarked);
+        Entry entry = ReadEntry(line, *fields, scriptMarked, text);
         if (scriptMarked && !FitsProcess(entry.name)) return;
         const auto [place, isNew] = places.emplace(fields->name, entries.size());
         (isNew ? entries.emplace_back() : entries[place->second]) = std::move(entry);
@@ -102,12 +103,12 @@ std::vector<Entry> Parse(std::string_view text) {
     return entries;
 }
 
-LinesByName Index(std::string_view text) {
+LinesByName Index(std::string_view list) {
     LinesByName index;
-    index.reserve(CountLines(text));
-    ForEachLine(text, [&](std::string_view line) {
-        if (const std::optional<Fields> fields = FieldsOf(line))
-            index.insert_or_assign(std::string(fields->name), line);
+    index.text = std::make_shared<const std::string>(list);
+    index.reserve(CountLines(list));
+    ForEachLine(*index.text, [&](std::string_view line) {
+        if (const std::optional<Fields> fields = FieldsOf(line)) index.insert_or_assign(fields->name, line);
     });
     return index;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,16 +14,23 @@ namespace Md5List {
 /// some 370,000 bundles.
 constexpr int64_t kLongest = 32 << 20;
 
+/// A list's text, which what is read from it shares, so that a long list is held once rather than line by line.
+using Text = std::shared_ptr<const std::string>;
+
 struct Entry {
     std::string name;
-    std::string checkValue;
+    /// In `text`, as is `line`.
+    std::string_view checkValue;
     int size = 0;
     /// A bundle has changed when any character of its line has.
-    std::string line;
+    std::string_view line;
+    Text text;
 };
 
-/// Whole lines by their names.
-using LinesByName = std::unordered_map<std::string, std::string>;
+/// Whole lines by their names, in `text`.
+struct LinesByName : std::unordered_map<std::string_view, std::string_view> {
+    Text text;
+};
 
 /// The script bundles of every build, in the order of their registration.
 constexpr std::string_view kDefaultScriptBundles[] = {"platform/lua32", "platform/lua64", "platform/gamelua32",
