@@ -71,9 +71,9 @@ Routine DownProgress::CheckAssets(VersionObject version) {
     Log::Info("下载MD5:{}", serverUrl);
     const std::string localDigest = Util::md5file(localPath);
     Log::Info("本地MD5:{},资源服务器MD5:{}", localDigest, version.assetMd5);
-    const std::string localText = ReadList(localPath);
+    std::string localText = ReadList(localPath);
     if (!version.assetMd5.empty() && version.assetMd5 == localDigest) {
-        co_return co_await ParseMD5Text(version, localText, std::nullopt, nullptr);
+        co_return co_await ParseMD5Text(version, std::move(localText), std::nullopt, nullptr);
     }
 
     Log::Info(" Md5不匹配，需要下载");
@@ -99,7 +99,7 @@ Routine DownProgress::CheckAssets(VersionObject version) {
         Res::Manager::ReplaceLocalMd5List(*serverText);
         Log::Info("写入的MD5文件地址路径：  {}", localPath);
     };
-    co_await ParseMD5Text(version, *serverText, Md5List::Index(localText), replaceList);
+    co_await ParseMD5Text(version, *serverText, Md5List::Index(std::move(localText)), replaceList);
 }
 
 void DownProgress::RefuseList(std::string_view reason) {
@@ -112,12 +112,11 @@ Routine DownProgress::ParseMD5Text(VersionObject version, std::string md5text,
                                    std::optional<Md5List::LinesByName> localMd5InfoDict, Action downCompleteCallBack) {
     std::vector<Md5List::Entry> entries;
     try {
-        entries = Md5List::Parse(md5text);
+        // The entries keep it, and a long text should not be held twice while the bundles are fetched.
+        entries = Md5List::Parse(std::move(md5text));
     } catch (const Error& error) {
         co_return RefuseList(error.what());
     }
-    // The entries share a copy of their own, and a long text should not be held twice while the bundles are fetched.
-    std::string().swap(md5text);
     std::optional<std::string> withdrawn;
     if (localMd5InfoDict) withdrawn = WithoutChangedLines(*localMd5InfoDict, entries);
     Send("checkMd5Success");

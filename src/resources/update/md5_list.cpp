@@ -1,6 +1,7 @@
 #include "resources/update/md5_list.h"
 
 #include <algorithm>
+#include <bit>
 #include <optional>
 
 #include "core/util/util.h"
@@ -69,11 +70,35 @@ Entry ReadEntry(std::string_view line, const Fields& fields, bool scriptMarked, 
     return {std::string(name), fields.checkValue, static_cast<int>(size), line, text};
 }
 
+/// Where each name is among the entries. Open addressing, since a node for each name would cost more than the rest
+/// of the comparison, and long lists are common.
+class Places {
+public:
+    static constexpr uint32_t kNone = UINT32_MAX;
+
+    /// For at most `count` names.
+    Places(const std::vector<Entry>& entries, size_t count)
+        : entries_(entries), slots_(std::bit_ceil(std::max<size_t>(2 * count, 16)), kNone) {}
+
+    /// The place of the entry of that name, or `kNone` where it would go.
+    uint32_t& operator[](std::string_view name) {
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = std::hash<std::string_view>()(name) & mask;; i = (i + 1) & mask) {
+            if (slots_[i] == kNone || entries_[slots_[i]].name == name) return slots_[i];
+        }
+    }
+
+private:
+    const std::vector<Entry>& entries_;
+    std::vector<uint32_t> slots_;
+};
+
 /// One bundle's file cannot be the folder of another's.
-void RequireNoFolderNamed(const std::unordered_map<std::string_view, size_t>& names) {
-    for (const auto& [name, place] : names) {
+void RequireNoFolderNamed(const std::vector<Entry>& entries, Places& places) {
+    for (const Entry& entry : entries) {
+        const std::string_view name = entry.name;
         for (size_t slash = name.find('/'); slash != name.npos; slash = name.find('/', slash + 1)) {
-            if (names.contains(name.substr(0, slash))) {
+            if (places[name.substr(0, slash)] != Places::kNone) {
                 throw Error("the bundle name \"{}\" names a folder", name.substr(0, slash));
             }
         }
@@ -82,31 +107,31 @@ void RequireNoFolderNamed(const std::unordered_map<std::string_view, size_t>& na
 
 }  // namespace
 
-std::vector<Entry> Parse(std::string_view list) {
+std::vector<Entry> Parse(std::string list) {
     if (list.empty()) throw Error("the md5 list is empty");
-    const Text text = std::make_shared<const std::string>(list);
-    std::vector<Entry> entries;
-    std::unordered_map<std::string_view, size_t> places;
+    const Text text = std::make_shared<const std::string>(std::move(list));
     const size_t lines = CountLines(*text);
+    std::vector<Entry> entries;
     entries.reserve(lines);
-    places.reserve(lines);
+    Places places(entries, lines);
     ForEachLine(*text, [&](std::string_view line) {
         const std::optional<Fields> fields = FieldsOf(line);
         if (!fields) return;
         const bool scriptMarked = Contains(line, kScriptMark);
         Entry entry = ReadEntry(line, *fields, scriptMarked, text);
         if (scriptMarked && !FitsProcess(entry.name)) return;
-        const auto [place, isNew] = places.emplace(fields->name, entries.size());
-        (isNew ? entries.emplace_back() : entries[place->second]) = std::move(entry);
+        uint32_t& place = places[entry.name];
+        if (place == Places::kNone) place = static_cast<uint32_t>(entries.size());
+        (place == entries.size() ? entries.emplace_back() : entries[place]) = std::move(entry);
     });
-    RequireNoFolderNamed(places);
+    RequireNoFolderNamed(entries, places);
     return entries;
 }
 
-LinesByName Index(std::string_view list) {
+LinesByName Index(std::string list) {
     LinesByName index;
-    index.text = std::make_shared<const std::string>(list);
-    index.reserve(CountLines(list));
+    index.text = std::make_shared<const std::string>(std::move(list));
+    index.reserve(CountLines(*index.text));
     ForEachLine(*index.text, [&](std::string_view line) {
         if (const std::optional<Fields> fields = FieldsOf(line)) index.insert_or_assign(fields->name, line);
     });

@@ -14,7 +14,8 @@ namespace Md5List {
 /// some 370,000 bundles.
 constexpr int64_t kLongest = 32 << 20;
 
-/// A list's text, which what is read from it shares, so that a long list is held once rather than line by line.
+/// A list's text, which what is read from it shares, so that a long list is held once rather than line by line. The
+/// readers take the text that they are given, so give them one that is not needed elsewhere.
 using Text = std::shared_ptr<const std::string>;
 
 struct Entry {
@@ -40,9 +41,9 @@ constexpr std::string_view kDefaultScriptBundles[] = {"platform/lua32", "platfor
 /// that cannot be trusted: one that is empty, or has an unsafe name, a size that is no decimal number, or a
 /// bundle of scripts or code patches without a check value, or a name that is another's folder or lies in the folder
 /// "md5" of the list itself.
-std::vector<Entry> Parse(std::string_view text);
+std::vector<Entry> Parse(std::string text);
 /// For a list that is only compared with. It refuses nothing.
-LinesByName Index(std::string_view text);
+LinesByName Index(std::string text);
 /// Whether the bundle needs fetching against that list: it has no line of that name, or another line.
 bool Changed(const LinesByName& local, const Entry& entry);
 /// The lines that are not empty. They point into `text`.
