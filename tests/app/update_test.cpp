@@ -35,6 +35,8 @@ std::string Noise(size_t size) {
     return bytes;
 }
 
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+
 /// A figure of this process's memory from /proc, in bytes.
 int64_t MemoryFigure(std::string_view name) {
     const std::string status = Files::Read("/proc/self/status");
@@ -329,7 +331,9 @@ TEST_F(UpdateTest, AServersListWithoutEndIsCutAtItsCapAndTheBoxOffersATry) {
     Files::Write("/proc/self/clear_refs", "5");
     const int64_t before = MemoryFigure("VmRSS");
     EXPECT_EQ(Launch(), kTexts.tipmes5);
-    EXPECT_LT(MemoryFigure("VmHWM") - before, 3 * Md5List::kLongest);
+    EXPECT_LT(server.endlessBytes, 2 * Md5List::kLongest);
+    // The sanitizer keeps what was freed for a while.
+    if (!kSanitized) EXPECT_LT(MemoryFigure("VmHWM") - before, 3 * Md5List::kLongest);
     EXPECT_THAT(TakeErrors(), ElementsAre(AllOf(HasSubstr("/android/md5/md5: "),
                                                 HasSubstr(fmt::format("longer than {} bytes", Md5List::kLongest)))));
 
