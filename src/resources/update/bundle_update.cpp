@@ -156,7 +156,7 @@ RoutineOf<Web::DownList> DownProgress::FindChanged(VersionObject version, std::v
     };
     Web::DownList downlist;
     Wall::time_point since = Wall::now();
-    for (int64_t i = 0; Md5List::Entry & listed : entries) {
+    for (int64_t i = 0; auto& listed : entries) {
         ProgressChange(Web::ShareOf(i++, std::ssize(entries)) + 0.5f);
         // Let go of as it is looked at, so that a long list and its items are not held whole at once.
         const Md5List::Entry entry = std::move(listed);
