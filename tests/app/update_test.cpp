@@ -1,5 +1,3 @@
-#include <sys/mount.h>
-
 #include <atomic>
 #include <filesystem>
 #include <random>
@@ -18,6 +16,7 @@
 #include "script/lua_manager.h"
 #include "support/faulty_server.h"
 #include "support/game_test.h"
+#include "support/small_disk.h"
 #include "support/static_server.h"
 #include "support/test_user.h"
 
@@ -550,18 +549,11 @@ class SmallDiskTest : public UpdateTest {
 protected:
     static constexpr int64_t kDiskSize = 96 << 20;
 
-    SmallDiskTest()
-        : mounted_(mount("tmpfs", writable.path().c_str(), "tmpfs", 0, fmt::format("size={}", kDiskSize).c_str()) == 0),
-          refusal_(std::strerror(errno)) {}
-
     void SetUp() override {
-        if (!mounted_) GTEST_SKIP() << "no small disk can be mounted here: " << refusal_;
+        if (!disk_.refusal.empty()) GTEST_SKIP() << "no small disk can be mounted here: " << disk_.refusal;
     }
 
-    ~SmallDiskTest() override {
-        Shutdown();
-        if (mounted_) umount2(writable.path().c_str(), MNT_DETACH);
-    }
+    ~SmallDiskTest() override { Shutdown(); }
 
     /// Watches the disk's free space on a thread of its own, and gives the least that it has seen.
     int64_t LeastFreeSpaceWhile(const std::function<void()>& work) const {
@@ -582,8 +574,7 @@ protected:
     }
 
 private:
-    bool mounted_;
-    std::string refusal_;
+    const SmallDisk disk_{writable.path(), kDiskSize};
 };
 
 TEST_F(SmallDiskTest, NoDownloadTakesTheDisksLastSpace) {
