@@ -8,6 +8,7 @@
 #include "core/util/file_util.h"
 #include "engine/base/text.h"
 #include "engine/io/files.h"
+#include "resources/update/md5_list.h"
 #include "resources/web/batches.h"
 #include "support/static_server.h"
 
@@ -84,11 +85,59 @@ void LaunchToScripts(benchmark::State& state) {
     }
 }
 
+/// A list of 100,000 bundles, and the device's list of the edition before it, in which one line in a hundred differs.
+struct Md5Lists {
+    static constexpr int kLines = 100'000;
+
+    Md5Lists() {
+        std::string server, local;
+        for (int i = 0; i < kLines; ++i) {
+            const std::string name = fmt::format("chapter_{:02}/monster_{:06}_model.pre", i % 40, i);
+            const std::string line = fmt::format("{}:{}:{}:", name, Util::md5(name), 10'000 + i);
+            server.append(line).append("\n");
+            local.append(i % 100 == 0 ? fmt::format("{}:{}:{}:", name, Util::md5("old"), 10'000 + i) : line);
+            local.append("\n");
+        }
+        Files::Write(serverList, server);
+        Files::Write(localList, local);
+    }
+
+    TempFolder folder;
+    const std::string serverList = folder / "server";
+    const std::string localList = folder / "local";
+};
+
+void CompareMd5Lists(benchmark::State& state) {
+    const Md5Lists lists;
+    int64_t changed = 0;
+    Measure(state, [&] {
+        const std::vector<Md5List::Entry> entries = Md5List::Parse(Files::Read(lists.serverList));
+        const Md5List::LinesByName local = Md5List::Index(Files::Read(lists.localList));
+        changed =
+            std::ranges::count_if(entries, [&](const Md5List::Entry& entry) { return Md5List::Changed(local, entry); });
+    });
+    if (changed != Md5Lists::kLines / 100) state.SkipWithError("the comparison has found another number of changes");
+    state.counters["list MB"] = static_cast<double>(Files::SizeOf(lists.serverList).value()) / 1e6;
+}
+
+void ReadAndSplitMd5Lists(benchmark::State& state) {
+    const Md5Lists lists;
+    Measure(state, [&] {
+        const std::string server = Files::Read(lists.serverList);
+        const std::string local = Files::Read(lists.localList);
+        benchmark::DoNotOptimize(Md5List::Lines(server).size() + Md5List::Lines(local).size());
+    });
+}
+
+BENCHMARK(CompareMd5Lists)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadAndSplitMd5Lists)->Unit(benchmark::kMillisecond);
 BENCHMARK(DownloadBundle)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CurlThenHash)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(LaunchToScripts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 const Goal download("Downloading 256 MB / curl and then sha256sum", "DownloadBundle", "CurlThenHash", 1.5);
+const Goal lists("Comparing md5 lists of 100,000 lines / reading and splitting them", "CompareMd5Lists",
+                 "ReadAndSplitMd5Lists", 5);
 const Goal launch("From launch to Main.Start", "LaunchToScripts", "", 300e6);
 
 }  // namespace

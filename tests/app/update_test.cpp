@@ -1,6 +1,8 @@
+#include <atomic>
 #include <filesystem>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "core/app_const.h"
 #include "core/event_center.h"
@@ -14,6 +16,7 @@
 #include "script/lua_manager.h"
 #include "support/faulty_server.h"
 #include "support/game_test.h"
+#include "support/small_disk.h"
 #include "support/static_server.h"
 #include "support/test_user.h"
 
@@ -29,6 +32,15 @@ std::string Noise(size_t size) {
     std::string bytes;
     std::generate_n(std::back_inserter(bytes), size, std::mt19937());
     return bytes;
+}
+
+constexpr bool kSanitized = __has_feature(address_sanitizer);
+
+/// A figure of this process's memory from /proc, in bytes.
+int64_t MemoryFigure(std::string_view name) {
+    const std::string status = Files::Read("/proc/self/status");
+    const size_t at = status.find(fmt::format("\n{}:", name));
+    return ParseInteger(Trim(Split(status.substr(at + name.size() + 2), 'k').front())).value() * 1024;
 }
 
 /// An installed game of its own, with the real update view, and a server with a newer edition of it.
@@ -311,6 +323,23 @@ TEST_F(UpdateTest, AVersionFileOfMoreThanAFewMegabytesIsRefusedAndOneThatIsNoJso
     EXPECT_LT(errors[0].size(), 400u);
 }
 
+TEST_F(UpdateTest, AServersListWithoutEndIsCutAtItsCapAndTheBoxOffersATry) {
+    Publish();
+    server.Misbehave("/android/md5/md5", {Endless});
+    // The peak of the memory goes back to what is in use now.
+    Files::Write("/proc/self/clear_refs", "5");
+    const int64_t before = MemoryFigure("VmRSS");
+    EXPECT_EQ(Launch(), kTexts.tipmes5);
+    EXPECT_LT(server.endlessBytes, 2 * Md5List::kLongest);
+    // The sanitizer keeps what was freed for a while.
+    if (!kSanitized) EXPECT_LT(MemoryFigure("VmHWM") - before, 3 * Md5List::kLongest);
+    EXPECT_THAT(TakeErrors(), ElementsAre(AllOf(HasSubstr("/android/md5/md5: "),
+                                                HasSubstr(fmt::format("longer than {} bytes", Md5List::kLongest)))));
+
+    server.Misbehave("/android/md5/md5", {None});
+    EXPECT_EQ(Press(), "published");
+}
+
 TEST_F(UpdateTest, APatchThatAnUpdateWithdrawsNoLongerRuns) {
     const std::string patchRuns = "Util.LoadCodePatches(); return patched == true";
     Files::Write(game / "assets/patches/main.lua", "patched = true");
@@ -428,6 +457,25 @@ TEST_F(UpdateTest, ALargeDownloadAsksOnceAndAFailedOneKeepsWhatItDidNotChange) {
     TakeErrors();
 }
 
+TEST_F(UpdateTest, AFailedBatchOfManyBundlesNamesOnlyAFew) {
+    Publish();
+    std::string list = ListIn(server.root);
+    for (int i = 0; i < 25; ++i) list += fmt::format("gone/{}.tex:{}:1:\n", i, Util::md5(""));
+    PublishList(list);
+    EXPECT_EQ(Launch(), kTexts.tipmes4);
+    const auto count = [&](std::string_view part) {
+        return std::ranges::count_if(log, [&](const std::string& line) { return ::Contains(line, part); });
+    };
+    // With the 4 bundles that the edition changes: the missing ones take every slot, so none of the 29 is fetched.
+    EXPECT_EQ(count("DownAsset 需要下载资源："), 10);
+    EXPECT_EQ(count("… and 19 more"), 2);
+    // Each attempt has logged its error too; the batch's own account is the rest.
+    const std::vector<std::string> errors = TakeErrors();
+    const auto attempts =
+        std::ranges::count_if(errors, [](const std::string& line) { return ::Contains(line, "该资源下载错误"); });
+    EXPECT_EQ(count("该资源下载错误") - attempts, 10);
+}
+
 TEST_F(UpdateTest, ADiskThatRefusesEndsInTheBox) {
     Publish();
     Files::Write(writable / "android", "in the folder's way");
@@ -494,6 +542,69 @@ TEST_F(UpdateTest, KilledAgainAndAgainTheGameEndsWithTheServersFiles) {
     EXPECT_THAT(run.output, HasSubstr("\npublished\n"));
     ExpectTheServersFiles();
     EXPECT_THAT(nginx.AccessLog(), HasSubstr("206 /android/new.tex"));
+}
+
+/// The update on a small disk of its own, which holds the writable folder.
+class SmallDiskTest : public UpdateTest {
+protected:
+    static constexpr int64_t kDiskSize = 96 << 20;
+
+    void SetUp() override {
+        if (!disk_.refusal.empty()) GTEST_SKIP() << "no small disk can be mounted here: " << disk_.refusal;
+    }
+
+    ~SmallDiskTest() override { Shutdown(); }
+
+    /// Watches the disk's free space on a thread of its own, and gives the least that it has seen.
+    int64_t LeastFreeSpaceWhile(const std::function<void()>& work) const {
+        std::atomic<bool> done = false;
+        std::atomic<int64_t> least = Files::FreeSpace(writable.path());
+        std::thread watch([&] {
+            while (!done) {
+                least = std::min<int64_t>(least, Files::FreeSpace(writable.path()));
+                std::this_thread::yield();
+            }
+        });
+        const ScopeExit joined([&] {
+            done = true;
+            watch.join();
+        });
+        work();
+        return least;
+    }
+
+private:
+    const SmallDisk disk_{writable.path(), kDiskSize};
+};
+
+TEST_F(SmallDiskTest, NoDownloadTakesTheDisksLastSpace) {
+    // The little that another file leaves free refuses a bundle, and the box says why.
+    Publish();
+    Files::Write(writable / "filler",
+                 std::string(Files::FreeSpace(writable.path()) - Web::DownItem::kDiskReserve + 4096, 'f'));
+    EXPECT_EQ(Launch(), kTexts.tipmes6);
+    EXPECT_EQ(Events().back(), "DownAssetsFailed");
+    EXPECT_FALSE(Files::Exists(writable / "android/new.tex"));
+    Files::Delete(writable / "filler");
+    EXPECT_EQ(Press(), "published");
+
+    // An installer of no given size that never ends stops above the reserve and leaves nothing behind.
+    const std::string version = Json::Parse(Files::Read(server.root / "version.json")).Find("version")->AsText();
+    const std::string installer = Noise(2048);
+    Files::Write(server.root / "game.apk", installer);
+    EditVersionFile({{"version", "9"}, {"apkUrl", server.url("/game.apk")}, {"apkMd5", Util::md5(installer)}});
+    server.Misbehave("/game.apk", {Endless});
+    EXPECT_EQ(Launch(), std::string(kTexts.androidUpdate) + "1KB");
+    const int64_t least = LeastFreeSpaceWhile([&] { EXPECT_EQ(Press(), kTexts.tipmes6); });
+    // Give or take what the log and the analytics add meanwhile.
+    EXPECT_GT(least, Web::DownItem::kDiskReserve - (1 << 20));
+    EXPECT_LT(least, Web::DownItem::kDiskReserve + (8 << 20));
+    EXPECT_FALSE(Files::Exists(writable / "1.apk") || Files::Exists(writable / "1.apk__"));
+    EXPECT_EQ(Events().back(), "updateApkFail");
+
+    EditVersionFile({{"version", version}});
+    EXPECT_EQ(Launch(), "published");
+    TakeErrors();
 }
 
 }  // namespace

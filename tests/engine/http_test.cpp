@@ -117,7 +117,7 @@ TEST_F(HttpTest, AFullDiskIsAFailure) {
     EXPECT_EQ(request->digest(), "");
 }
 
-TEST_F(HttpTest, ABodyBeyondItsLimitEndsTheExchange) {
+TEST_F(HttpTest, ABodyBeyondItsLimitOrItsDisksRoomEndsTheExchange) {
     constexpr int64_t kLimit = 1 << 20;
     const WebServer web([](httplib::Server& server) {
         server.Get("/told", [](const Request&, Response& response) { response.set_content("0123456789", "a/b"); });
@@ -141,6 +141,17 @@ TEST_F(HttpTest, ABodyBeyondItsLimitEndsTheExchange) {
     const auto toFile = Fetch({.url = web.url("/endless"), .maxBodySize = kLimit, .file = HttpFile{writable / "a"}});
     EXPECT_TRUE(toFile->isNetworkError());
     EXPECT_LE(toFile->fileSize(), kLimit);
+    EXPECT_FALSE(toFile->isDiskFull());
+
+    // A disk that would keep less than its reserve: a told length is refused at once, and an untold one at its first
+    // block, and what was written is dropped.
+    for (const char* path : {"/told", "/endless"}) {
+        SCOPED_TRACE(path);
+        const auto full = Fetch({.url = web.url(path), .file = HttpFile{.path = writable / "a", .reserve = 1LL << 60}});
+        EXPECT_TRUE(full->isDiskFull() && full->isNetworkError());
+        EXPECT_THAT(std::string(full->error()), HasSubstr("too little room"));
+        EXPECT_EQ(Files::Read(writable / "a"), "");
+    }
 }
 
 TEST_F(HttpTest, AStalledTransferShowsItsProgressAndEndsByAbortOrTimeOut) {

@@ -11,6 +11,7 @@
 #include "resources/web/requests.h"
 #include "support/faulty_server.h"
 #include "support/game_test.h"
+#include "support/small_disk.h"
 #include "support/static_server.h"
 #include "support/tcp_peer.h"
 
@@ -239,6 +240,20 @@ TEST_F(DownloadTest, ATransferEndsWhereItsFileShouldAndFails) {
         EXPECT_GE(server.TakeRequests("/file").size(), 2);
         EXPECT_TRUE(Logged("the answer is longer than the 1000 bytes that were expected"));
     }
+}
+
+TEST_F(DownloadTest, AFileOfNoKnownSizeEndsAtItsCapAndLeavesNothing) {
+    if (__has_feature(thread_sanitizer)) GTEST_SKIP() << "a gigabyte takes too long under the thread sanitizer";
+    // Room for the cap and the reserve, so that only the cap can end the transfer.
+    const SmallDisk disk(writable.path(), DownItem::kLongestOfUnknownSize + 2 * DownItem::kDiskReserve);
+    if (!disk.refusal.empty()) GTEST_SKIP() << "no disk of its own can be mounted here: " << disk.refusal;
+    server.Misbehave("/file", {Endless});
+    const Ref<DownItem> item = MakeRef<DownItem>(server.url("/file"), path, 0, Util::md5(content));
+    item->sizeUnknown = true;
+    Attempt(item);
+    EXPECT_FALSE(item->Ok || item->diskFull);
+    EXPECT_TRUE(Logged(fmt::format("longer than the {} bytes", DownItem::kLongestOfUnknownSize)));
+    EXPECT_FALSE(Files::Exists(path) || Files::Exists(path + "__"));
 }
 
 TEST_F(DownloadTest, OnlyAFileBeingFetchedHasAMarker) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 
@@ -43,6 +44,8 @@ public:
     std::string url(const std::string& path = {}) const { return web_.url(path); }
 
     TempFolder root;
+    /// What the answers without end have handed to their connections.
+    std::atomic<int64_t> endlessBytes = 0;
 
 private:
     Fault Note(const httplib::Request& request) {
@@ -75,6 +78,7 @@ private:
         if (fault == Fault::Endless) {
             return response.set_chunked_content_provider("a/b", [=](size_t offset, httplib::DataSink& sink) {
                 const std::string more = offset == 0 ? body : std::string(1 << 16, 'x');
+                endlessBytes += std::ssize(more);
                 return sink.write(more.data(), more.size());
             });
         }

@@ -16,6 +16,8 @@ std::optional<int64_t> SizeOf(const std::string& path);
 std::string Read(const std::string& path);
 /// None when there is no such file.
 std::optional<std::string> ReadIfExists(const std::string& path);
+/// The bytes that an ordinary process may still write on the disk that holds the path.
+int64_t FreeSpace(const std::string& path);
 /// Every file below a folder, by its path from there, sorted.
 std::vector<std::string> List(const std::string& folder);
 

@@ -94,6 +94,7 @@ public:
     std::atomic<int64_t> expected = -1;
     std::atomic<int64_t> fileSize;
     std::atomic<bool> rangeIgnored = false;
+    std::atomic<bool> diskFull = false;
     bool networkError = false;
     std::string error;
     std::string text;
@@ -239,6 +240,7 @@ private:
         fileSize = kept;
         rangeIgnored = goesOn != Continuation::Kept;
         if (goesOn == Continuation::Elsewhere) throw Error("the server sent another range than was asked for");
+        if (expected > 0) RequireDiskRoom(expected);
     }
 
     enum class Continuation { Kept, Whole, Elsewhere };
@@ -261,10 +263,10 @@ private:
         if (options_.file) {
             if (!file_) return;
             if (fileSize + size > options_.file->limit) {
-                file_.emplace(options_.file->path, 0, options_.file->hash, stop_);
-                fileSize = 0;
+                DropFile();
                 throw Error("the answer is longer than the {} bytes that were expected", options_.file->limit);
             }
+            RequireDiskRoom(size);
             torn_ = true;
             file_->Append(AsBytes(bytes));
             torn_ = false;
@@ -274,6 +276,21 @@ private:
             text.append(bytes);
         }
         received += size;
+    }
+
+    /// Leaves the file empty, and so gives its disk back what the exchange took of it.
+    void DropFile() {
+        file_.emplace(options_.file->path, 0, options_.file->hash, stop_);
+        fileSize = 0;
+    }
+
+    void RequireDiskRoom(int64_t length) {
+        const int64_t reserve = options_.file->reserve;
+        if (reserve <= 0 || Files::FreeSpace(options_.file->path) - length >= reserve) return;
+        DropFile();
+        diskFull = true;
+        throw Error("the disk has too little room: {} more bytes would leave it less than the {} that it keeps free",
+                    length, reserve);
     }
 
     void RequireRoomFor(int64_t length) const {
@@ -326,6 +343,8 @@ bool HttpRequest::isDone() const { return exchange_->done; }
 int HttpRequest::responseCode() const { return exchange_->code; }
 
 bool HttpRequest::isNetworkError() const { return isDone() && exchange_->networkError; }
+
+bool HttpRequest::isDiskFull() const { return isDone() && exchange_->diskFull; }
 
 int64_t HttpRequest::fileSize() const { return exchange_->fileSize; }
 

@@ -29,6 +29,10 @@ struct HttpFile {
     /// A body that would take the file beyond this is no part of it: the exchange ends with a network
     /// error, and leaves the file empty.
     int64_t limit = std::numeric_limits<int64_t>::max();
+    /// The free space that the file must leave on its disk, looked at before every write, since other files share
+    /// it. A body that would take more ends the exchange with a network error and `HttpRequest::isDiskFull`, and
+    /// leaves the file empty; one whose length is told is refused before any of it is written. 0 for no check.
+    int64_t reserve = 0;
 };
 
 struct HttpOptions {
@@ -69,6 +73,8 @@ public:
     /// No whole response came, or it could not be stored.
     bool isNetworkError() const;
     bool succeeded() const { return isDone() && !isHttpError() && !isNetworkError(); }
+    /// The network error is that the file would have left its disk less than `HttpFile::reserve`.
+    bool isDiskFull() const;
 
     /// The length that the file has reached, the kept bytes included.
     int64_t fileSize() const;

@@ -46,6 +46,20 @@ std::optional<std::string> WithoutChangedLines(const Md5List::LinesByName& local
     return text;
 }
 
+/// Logs the first few items that `chosen` picks with `write`, and then how many more it picked, so that a long
+/// batch does not fill the log.
+template <class Chosen, class Write>
+void LogFirstFew(const Web::DownList& list, Chosen chosen, Write write) {
+    constexpr int64_t kNamed = 10;
+    int64_t count = 0;
+    for (const Ref<Web::DownItem>& item : list) {
+        if (chosen(*item) && count++ < kNamed) write(*item);
+    }
+    if (count > kNamed) Log::Info("… and {} more", count - kNamed);
+}
+
+bool Any(const Web::DownItem&) { return true; }
+
 }  // namespace
 
 Routine DownProgress::CheckAssets(VersionObject version) {
@@ -57,33 +71,35 @@ Routine DownProgress::CheckAssets(VersionObject version) {
     Log::Info("下载MD5:{}", serverUrl);
     const std::string localDigest = Util::md5file(localPath);
     Log::Info("本地MD5:{},资源服务器MD5:{}", localDigest, version.assetMd5);
-    const std::string localText = ReadList(localPath);
+    std::string localText = ReadList(localPath);
     if (!version.assetMd5.empty() && version.assetMd5 == localDigest) {
-        co_return co_await ParseMD5Text(version, localText, std::nullopt, nullptr);
+        co_return co_await ParseMD5Text(version, std::move(localText), std::nullopt, nullptr);
     }
 
     Log::Info(" Md5不匹配，需要下载");
     Service<Util::Variables>().NeedBundleResUpdate = true;
-    const Ref<HttpRequest> request = co_await Util::Down(serverUrl, kRequestTimeout, false);
+    Ref<HttpRequest> request = co_await Util::Down(serverUrl, kRequestTimeout, false, Md5List::kLongest);
     if (!Util::DownOk(request)) {
-        Log::Error(Web::ErrorText(*request));
+        Log::Error("{}: {}", serverUrl, Web::ErrorText(*request));
         co_return OfferRestart(tipmes5);
     }
-    const std::string serverText(request->text());
+    // Held once, by this pass and by the action that writes it, however long the list is.
+    const Md5List::Text serverText = std::make_shared<const std::string>(request->text());
+    request = nullptr;
     Log::Info("本地localMd5Text长度  {}", Utf16Length(localText));
-    Log::Info("服务器MD5文件长度：  {}", serverText.size());
+    Log::Info("服务器MD5文件长度：  {}", serverText->size());
     // The version file vouches for the list, and the list for the scripts, so a version file that names no list
     // vouches for none.
-    if (version.assetMd5.empty() || ToLower(version.assetMd5) != Util::md5(serverText)) {
+    if (version.assetMd5.empty() || ToLower(version.assetMd5) != Util::md5(*serverText)) {
         co_return RefuseList("the server's md5 list is not the one that the version file names");
     }
 
     // Last, once every bundle that it names is on the disk: the list vouches for them.
     const Action replaceList = [localPath, serverText] {
-        Res::Manager::ReplaceLocalMd5List(serverText);
+        Res::Manager::ReplaceLocalMd5List(*serverText);
         Log::Info("写入的MD5文件地址路径：  {}", localPath);
     };
-    co_await ParseMD5Text(version, serverText, Md5List::Index(localText), replaceList);
+    co_await ParseMD5Text(version, *serverText, Md5List::Index(std::move(localText)), replaceList);
 }
 
 void DownProgress::RefuseList(std::string_view reason) {
@@ -96,7 +112,8 @@ Routine DownProgress::ParseMD5Text(VersionObject version, std::string md5text,
                                    std::optional<Md5List::LinesByName> localMd5InfoDict, Action downCompleteCallBack) {
     std::vector<Md5List::Entry> entries;
     try {
-        entries = Md5List::Parse(md5text);
+        // The entries keep it, and a long text should not be held twice while the bundles are fetched.
+        entries = Md5List::Parse(std::move(md5text));
     } catch (const Error& error) {
         co_return RefuseList(error.what());
     }
@@ -139,9 +156,11 @@ RoutineOf<Web::DownList> DownProgress::FindChanged(VersionObject version, std::v
     };
     Web::DownList downlist;
     Wall::time_point since = Wall::now();
-    for (int64_t i = 0; const Md5List::Entry& entry : entries) {
+    for (int64_t i = 0; auto& listed : entries) {
         ProgressChange(Web::ShareOf(i++, std::ssize(entries)) + 0.5f);
-        const bool changed = compare && (*local)[entry.name] != entry.line;
+        // Let go of as it is looked at, so that a long list and its items are not held whole at once.
+        const Md5List::Entry entry = std::move(listed);
+        const bool changed = compare && Md5List::Changed(*local, entry);
         if (!changed && inPlace(entry)) continue;
         const auto item = MakeRef<Web::DownItem>(version.BundleUrl(entry.name), Res::Manager::ABPath() + entry.name,
                                                  entry.size, entry.checkValue);
@@ -160,7 +179,7 @@ Routine DownProgress::ChangeBundles(std::optional<std::string> withdrawn, Web::D
 }
 
 Routine DownProgress::DownAsset(Web::DownList downlist, Action completeCallBack) {
-    for (const auto& item : downlist) Log::Info("DownAsset 需要下载资源：{}", item->url);
+    LogFirstFew(downlist, Any, [](const Web::DownItem& item) { Log::Info("DownAsset 需要下载资源：{}", item.url); });
     speed_ = {.total = Web::SumOf(downlist, &Web::DownItem::size), .lastTime = Time::RealNow()};
     if (downprogress == 0) {
         Send("startDownAssets", {{"URL", downlist.front()->url}, {"Count", std::to_string(downlist.size())}});
@@ -185,11 +204,11 @@ Routine DownProgress::DownAsset(Web::DownList downlist, Action completeCallBack)
 void DownProgress::FailBatch(const Web::DownList& downlist) {
     const int64_t count = std::ssize(downlist) - Web::SumOf(downlist, &Web::DownItem::Ok);
     Log::Error("有资源下载错误：{}", count);
-    for (const auto& item : downlist) {
-        if (!item->Ok) Log::Info("{}该资源下载错误", item->url);
-    }
+    const auto failed = [](const Web::DownItem& item) { return !item.Ok; };
+    LogFirstFew(downlist, failed, [](const Web::DownItem& item) { Log::Info("{}该资源下载错误", item.url); });
     Send("DownAssetsFailed", {{"count", std::to_string(count)}});
     if (const auto savedList = Res::Manager::SavedMd5ListPath()) Guarded([&] { Files::Delete(*savedList); });
-    OfferRestart(tipmes4);
+    const bool diskFull = std::ranges::any_of(downlist, [](const auto& item) { return item->diskFull; });
+    OfferRestart(diskFull ? tipmes6 : tipmes4);
     downprogress = progress->fillAmount();
 }

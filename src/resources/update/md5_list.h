@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -8,16 +10,28 @@
 /// The md5 list: a line "name:check value:size:" for each bundle, with "lua:" behind it for a script bundle.
 namespace Md5List {
 
+/// A list of more bytes than this is refused before it is held whole. A line is some 90 bytes, so this is room for
+/// some 370,000 bundles.
+constexpr int64_t kLongest = 32 << 20;
+
+/// A list's text, which what is read from it shares, so that a long list is held once rather than line by line. The
+/// readers take the text that they are given, so give them one that is not needed elsewhere.
+using Text = std::shared_ptr<const std::string>;
+
 struct Entry {
     std::string name;
-    std::string checkValue;
+    /// In `text`, as is `line`.
+    std::string_view checkValue;
     int size = 0;
     /// A bundle has changed when any character of its line has.
-    std::string line;
+    std::string_view line;
+    Text text;
 };
 
-/// Whole lines by their names.
-using LinesByName = std::unordered_map<std::string, std::string>;
+/// Whole lines by their names, in `text`.
+struct LinesByName : std::unordered_map<std::string_view, std::string_view> {
+    Text text;
+};
 
 /// The script bundles of every build, in the order of their registration.
 constexpr std::string_view kDefaultScriptBundles[] = {"platform/lua32", "platform/lua64", "platform/gamelua32",
@@ -27,9 +41,11 @@ constexpr std::string_view kDefaultScriptBundles[] = {"platform/lua32", "platfor
 /// that cannot be trusted: one that is empty, or has an unsafe name, a size that is no decimal number, or a
 /// bundle of scripts or code patches without a check value, or a name that is another's folder or lies in the folder
 /// "md5" of the list itself.
-std::vector<Entry> Parse(std::string_view text);
+std::vector<Entry> Parse(std::string text);
 /// For a list that is only compared with. It refuses nothing.
-LinesByName Index(std::string_view text);
+LinesByName Index(std::string text);
+/// Whether the bundle needs fetching against that list: it has no line of that name, or another line.
+bool Changed(const LinesByName& local, const Entry& entry);
 /// The lines that are not empty. They point into `text`.
 std::vector<std::string_view> Lines(std::string_view text);
 

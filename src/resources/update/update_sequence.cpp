@@ -211,7 +211,7 @@ Routine DownProgress::DownApk(VersionObject version) {
     };
     if (!co_await Web::Manager::Down(item, {this, report}, 1, kStallTimeout)) {
         Send("updateApkFail");
-        co_return OfferRestart(tipmes3);
+        co_return OfferRestart(item->diskFull ? tipmes6 : tipmes3);
     }
     Send("updateApkSuccess");
     Log::Info("开始安装apk");

@@ -13,6 +13,7 @@ struct UpdateTexts {
     std::string_view tipmes3;
     std::string_view tipmes4;
     std::string_view tipmes5;
+    std::string_view tipmes6;
     std::string_view checkMes;
     std::string_view checkMesing;
     std::string_view downMes;
@@ -30,6 +31,7 @@ constexpr UpdateTexts kChineseUpdateTexts{
     .tipmes3 = "下载版本失败，请重试!",
     .tipmes4 = "网络不稳定，请重试!",
     .tipmes5 = "资源检测失败,请重试",
+    .tipmes6 = "存储空间不足，请清理后重试!",
     .checkMes = "开始检测资源",
     .checkMesing = "检测资源中",
     .downMes = "资源需要更新，大小为",
@@ -47,6 +49,7 @@ constexpr UpdateTexts kEnglishUpdateTexts{
     .tipmes3 = "Download failed, Please try again!",
     .tipmes4 = "The network is unstable, Please try again!",
     .tipmes5 = "Resource detection failed, Please try again!",
+    .tipmes6 = "Not enough storage space, Please free some and try again!",
     .checkMes = "StartCheckResources",
     .checkMesing = "Check Resources",
     .downMes = "Resource needs to be updated, file size:",

@@ -31,6 +31,8 @@ public:
             if (entries_.empty()) co_return true;
 
             for (const Entry& entry : entries_) entry.item->Poll();
+            // Another attempt would only fill the disk up to its reserve again.
+            if (std::ranges::any_of(entries_, [](const Entry& entry) { return entry.item->diskFull; })) co_return false;
             if (const int64_t headway = SumOf(downItems, &DownItem::headway); headway > highest) {
                 highest = headway;
                 lastProgress = Time::RealNow();

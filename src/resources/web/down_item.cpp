@@ -21,7 +21,7 @@ DownItem::DownItem(std::string url, std::string savePath, int size, std::string_
     : DownFile(std::move(savePath), size, checkMd5orSha256, Service<Variables>().renewal), url(std::move(url)) {}
 
 Routine DownItem::Start() {
-    IsChange = false;
+    IsChange = diskFull = false;
     Clear();
     stop = false;
     try {
@@ -62,6 +62,7 @@ Routine DownItem::Transfer() {
         if (stop) co_return;
     } while (!request->isDone());
     Poll();
+    diskFull = request->isDiskFull();
 
     if (request->responseCode() >= kUnauthorized) Log::Error("{}该资源下载错误", url);
     if (request->isNetworkError()) Log::Warning("{}: {}", url, request->error());
@@ -75,8 +76,10 @@ Routine DownItem::Transfer() {
 
 Ref<HttpRequest> DownItem::Send() {
     const bool asItIs = std::exchange(first, false) || Contains(url, "?");
-    HttpFile file{.path = savePath, .resumeFrom = downStartIndex};
-    if (!sizeUnknown) file.limit = size;
+    HttpFile file{.path = savePath,
+                  .resumeFrom = downStartIndex,
+                  .limit = sizeUnknown ? kLongestOfUnknownSize : size,
+                  .reserve = kDiskReserve};
     if (!checkMd5.empty()) file.hash = hashKind();
     return HttpRequest::Send({.url = asItIs ? url : Uncached(url), .file = std::move(file)});
 }
@@ -96,6 +99,12 @@ bool DownItem::Verify(const HttpRequest& request) {
             Log::Info("{}{}{} nowmd5:{}", url, verdict, checkMd5, request.digest());
         }
         IsChange = true;
+    }
+    // Nothing of it is worth resuming, and a disk that is short of room wants it back.
+    if (diskFull || length == 0) {
+        Files::Delete(savePath);
+        ClearConfig();
+        return false;
     }
     if (IsChange || request.responseCode() == kRangeNotSatisfiable) Files::Delete(savePath);
     return false;

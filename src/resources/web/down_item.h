@@ -18,6 +18,12 @@ struct Variables {
 /// Between attempts it holds no request and no open file.
 class DownItem final : public Counted, public DownFile {
 public:
+    /// No transfer leaves its disk less free space than this, so that a full disk still takes the md5 list that
+    /// names what was fetched, the log and the settings.
+    static constexpr int64_t kDiskReserve = 32 << 20;
+    /// The most that a file of no known size may have.
+    static constexpr int64_t kLongestOfUnknownSize = 1 << 30;
+
     DownItem(std::string url, std::string savePath, int size, std::string_view checkMd5orSha256);
 
     /// One attempt, whose outcome is `Ok`. It never throws, and one that fails takes a second longer.
@@ -33,11 +39,13 @@ public:
     int64_t headway() const { return haveDownSize + int64_t{lost_}; }
 
     std::string url;
-    /// For a file whose size nobody gave, such as an installer whose version file has no "apkSize": no transfer
-    /// is cut short, and the check value alone decides.
+    /// For a file whose size nobody gave, such as an installer whose version file has no "apkSize": a transfer is
+    /// cut short only past `kLongestOfUnknownSize`, and the check value alone decides.
     bool sizeUnknown = false;
     /// The last attempt brought a whole file, but another than the size and check value name.
     bool IsChange = false;
+    /// The last attempt stopped before the disk had less than `kDiskReserve` left, and deleted what it had written.
+    bool diskFull = false;
 
 private:
     Routine Transfer();
