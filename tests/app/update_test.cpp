@@ -122,19 +122,6 @@ protected:
 
     std::string ListIn(const TempFolder& folder) const { return Util::GetFileContent(folder / "android/md5/md5"); }
 
-    static std::set<std::string> LinesOf(const std::string& list) {
-        const std::vector<std::string_view> lines = Md5List::Lines(list);
-        return {lines.begin(), lines.end()};
-    }
-
-    /// What a batch that has not ended leaves of the installed list: the lines that the server's list keeps.
-    std::set<std::string> Kept() const {
-        std::set<std::string> kept;
-        std::ranges::set_intersection(LinesOf(ListIn(packaged)), LinesOf(ListIn(server.root)),
-                                      std::inserter(kept, kept.end()));
-        return kept;
-    }
-
     /// No file in the update folder passes for another than the one that its line names.
     void ExpectNoFileInDisguise() const {
         const std::string list = ListIn(writable);
@@ -215,8 +202,12 @@ TEST_F(UpdateTest, OnlyWhatHasChangedIsFetchedAndOnlyOnce) {
 
     EXPECT_EQ(Launch(), "published");
     EXPECT_EQ(server.TakeRequests("/android/md5/md5").size(), 1u);
-    // Cut short just before its last step, the update finds every file complete.
+    // Cut short just before its switch, the update finds every file complete in the staging folder.
     Files::Write(writable / "android/md5/md5", ListIn(packaged));
+    for (const std::string& name : Files::List(writable / "android")) {
+        if (name != "md5/md5") Files::Write(writable / "staging/" + name, Files::Read(writable / "android/" + name));
+    }
+    std::filesystem::remove_all(writable / "android");
     EXPECT_EQ(Launch(), "published");
     ExpectTheServersFiles();
     EXPECT_EQ(server.TakeRequests("/android/new.tex").size(), 1u);
@@ -357,23 +348,26 @@ TEST_F(UpdateTest, AListThatCannotBeTrustedIsRefused) {
     EXPECT_EQ(Press(), "published");
 }
 
-TEST_F(UpdateTest, TheFilesOfAnUnfinishedUpdateWaitForAListThatNamesThem) {
+TEST_F(UpdateTest, TheFilesOfAnUnfinishedUpdateWaitInTheStagingFolder) {
     // Scripts of the installed ones' size, so that only the list can tell them apart.
     Files::Write(game / "assets/new.txt", Noise(1000));
     PackEdition("shopped", server.root.path(), server.url("/android"));
     config.settings.Set("versionUrl", server.url("/version.json"));
-    const std::string scripts = "android/platform/gamelua64";
-    ASSERT_EQ(Files::Read(server.root / scripts).size(), Files::Read(packaged / scripts).size());
+    const std::string scripts = "platform/gamelua64";
+    ASSERT_EQ(Files::Read(server.root / "android/" + scripts).size(),
+              Files::Read(packaged / "android/" + scripts).size());
     server.Misbehave("/android/new.tex", {NotFound});
     EXPECT_EQ(Launch(), kTexts.tipmes4);
-    EXPECT_EQ(Files::Read(writable / scripts), Files::Read(server.root / scripts));
-    EXPECT_EQ(LinesOf(ListIn(writable)), Kept());
+    EXPECT_EQ(Files::Read(writable / "staging/" + scripts), Files::Read(server.root / "android/" + scripts));
+    EXPECT_THAT(Files::List(writable / "android"), ElementsAre("md5/md5"));
+    EXPECT_EQ(ListIn(writable), ListIn(packaged));
     TakeErrors();
 
-    // The server goes back to the installed edition, whose scripts run, not the newer ones on the device.
+    // The server goes back to the installed edition, which simply stays, and what was staged for the other goes.
     Files::Delete(game / "assets/new.txt");
     PackEdition("shipped", server.root.path(), server.url("/android"));
     EXPECT_EQ(Press(), "shipped");
+    EXPECT_FALSE(std::filesystem::exists(writable / "staging"));
     EXPECT_EQ(Launch(), "shipped");
     EXPECT_EQ(ListIn(writable), ListIn(packaged));
 
@@ -419,7 +413,7 @@ TEST_F(UpdateTest, ALargeDownloadAsksOnceAndAFailedOneKeepsWhatItDidNotChange) {
     EXPECT_EQ(Press("bgBtn"), std::string(kTexts.downMes) + "5.1MB。");
     EXPECT_EQ(Press(), kTexts.tipmes4);
     EXPECT_EQ(Events().back(), "DownAssetsFailed");
-    EXPECT_EQ(LinesOf(ListIn(writable)), Kept());
+    EXPECT_EQ(ListIn(writable), ListIn(packaged));
 
     server.Misbehave("/android/new.tex", {Cut, None});
     EXPECT_EQ(Press(), "published");
@@ -430,17 +424,16 @@ TEST_F(UpdateTest, ALargeDownloadAsksOnceAndAFailedOneKeepsWhatItDidNotChange) {
 
 TEST_F(UpdateTest, ADiskThatRefusesEndsInTheBox) {
     Publish();
-    Files::Write(writable / "android", "in the folder's way");
-    EXPECT_EQ(Launch(), kTexts.tipmes5);
-    Files::Delete(writable / "android");
-
-    // The list is written under this name first.
+    // The list is written under this name first, at the end of the switch, which the next start finishes.
     Files::Write(writable / "android/md5/md5", ListIn(packaged));
     std::filesystem::create_directory(writable / "android/md5/md5.new");
-    EXPECT_EQ(Press(), kTexts.tipmes5);
+    EXPECT_EQ(Launch(), kTexts.tipmes5);
     EXPECT_THAT(Events(), Not(Contains("DownAssetsSuccess")));
+    EXPECT_EQ(Press(), kTexts.tipmes5);
+    EXPECT_THAT(server.TakeRequests("/android/md5/md5"), testing::SizeIs(1));
     std::filesystem::remove(writable / "android/md5/md5.new");
     EXPECT_EQ(Press(), "published");
+    EXPECT_THAT(server.TakeRequests("/android/md5/md5"), IsEmpty());
     ExpectTheServersFiles();
     TakeErrors();
 }
