@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <random>
+#include <regex>
 #include <set>
 
 #include "core/app_const.h"
@@ -404,6 +405,24 @@ TEST_F(UpdateTest, AFileDamagedAfterTheUpdateIsFetchedAgain) {
         EXPECT_EQ(Press(), "published");
         ExpectTheServersFiles();
     }
+
+    // So is any other bundle, and the manifest: once opening or reading it has failed, it is deleted, and it is
+    // missing until the next start fetches it.
+    for (const char* name : {"new.tex", "main"}) {
+        SCOPED_TRACE(name);
+        const std::string file = writable / "android/" + name;
+        std::string bytes = Files::Read(file);
+        for (size_t i = bytes.size() - 12; i < bytes.size() - 4; ++i) bytes[i] ^= 0x5a;
+        Files::Write(file, bytes);
+        EXPECT_EQ(Launch(), "published");
+        const std::string loadsNew = "return Res.Manager.Load('new', 'text') ~= nil";
+        EXPECT_FALSE(Script<bool>(loadsNew));
+        EXPECT_THAT(TakeErrors(), Contains(HasSubstr("the data is damaged")));
+        EXPECT_FALSE(Files::Exists(file));
+        EXPECT_EQ(Launch(), "published");
+        EXPECT_TRUE(Script<bool>(loadsNew));
+        ExpectTheServersFiles();
+    }
 }
 
 TEST_F(UpdateTest, ALargeDownloadAsksOnceAndAFailedOneKeepsWhatItDidNotChange) {
@@ -436,6 +455,59 @@ TEST_F(UpdateTest, ADiskThatRefusesEndsInTheBox) {
     EXPECT_THAT(server.TakeRequests("/android/md5/md5"), IsEmpty());
     ExpectTheServersFiles();
     TakeErrors();
+}
+
+TEST_F(UpdateTest, WhatStandsInTheWayOfTheInstallIsRemoved) {
+    Publish();
+    EXPECT_EQ(Launch(), "published");
+    const TempFolder outside;
+    Files::Write(outside / "gamelua64", "not the game's");
+    const auto folderAt = [&](const std::string& name) {
+        std::filesystem::remove_all(writable / name);
+        Files::Write(writable / name + "/inside", "");
+    };
+    const auto fileAt = [&](const std::string& name) {
+        std::filesystem::remove_all(writable / name);
+        Files::Write(writable / name, "");
+    };
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"a folder for a bundle", [&] { folderAt("android/new.tex"); }},
+        {"a folder for the scripts", [&] { folderAt("android/platform/gamelua64"); }},
+        {"a folder for the list", [&] { folderAt("android/md5/md5"); }},
+        {"a file for the list's folder", [&] { fileAt("android/md5"); }},
+        {"a file for the scripts' folder", [&] { fileAt("android/platform"); }},
+        {"a file for the update folder", [&] { fileAt("android"); }},
+        {"a link out of the writable folder",
+         [&] {
+             std::filesystem::remove_all(writable / "android/platform");
+             std::filesystem::create_directory_symlink(outside.path(), writable / "android/platform");
+         }},
+        {"a file for the staging folder",
+         [&] {
+             Files::Delete(writable / "android/new.tex");
+             fileAt("staging");
+         }},
+        {"a folder for a staged bundle and its marker",
+         [&] {
+             Files::Delete(writable / "android/new.tex");
+             folderAt("staging/new.tex");
+             folderAt("staging/new.tex__");
+         }},
+        {"a folder for the record of a switch",
+         [&] {
+             Files::Delete(writable / "android/new.tex");
+             folderAt("staging/md5/md5");
+         }},
+    };
+    for (const auto& [obstacle, plant] : cases) {
+        SCOPED_TRACE(obstacle);
+        plant();
+        EXPECT_EQ(Launch(), "published");
+        ExpectTheServersFiles();
+        EXPECT_FALSE(std::filesystem::exists(writable / "staging"));
+        TakeErrors();
+    }
+    EXPECT_EQ(Files::Read(outside / "gamelua64"), "not the game's");
 }
 
 TEST_F(UpdateTest, AnotherVersionIsOfferedInTheStore) {
@@ -487,6 +559,221 @@ TEST_F(UpdateTest, KilledAgainAndAgainTheGameEndsWithTheServersFiles) {
     EXPECT_THAT(run.output, HasSubstr("\npublished\n"));
     ExpectTheServersFiles();
     EXPECT_THAT(nginx.AccessLog(), HasSubstr("206 /android/new.tex"));
+}
+
+/// Three editions of one game: the first packaged, the second installed over it, the third on its way. Each
+/// one's scripts print their edition with the text of the edition's own content.
+class EditionsTest : public UpdateTest {
+protected:
+    static constexpr std::string_view kNoEdition = "none";
+
+    EditionsTest() {
+        for (int edition : {2, 3}) PackNumbered(edition, server.root / fmt::format("e{}", edition));
+        PackNumbered(1, packaged.path(), false);
+        Json file = Json::Parse(Files::Read(server.root / "e3/version.json"));
+        file.Set("version", "");
+        Files::Write(server.root / "nothing.json", file.Dump());
+        file = Json::Parse(Files::Read(server.root / "e3/version.json"));
+        file.Set("assetUrl", "");
+        Files::Write(server.root / "noassets.json", file.Dump());
+    }
+
+    void PackNumbered(int edition, const std::string& out, bool served = true) {
+        Files::Write(game / "assets/edition.txt", fmt::format("content {}", edition));
+        std::string big;
+        std::generate_n(std::back_inserter(big), 900'000, std::mt19937(edition));
+        Files::Write(game / "assets/big.txt", big);
+        Files::Write(game / "scripts/Main.lua", fmt::format(R"(return {{Start = function()
+            local content = Res.Manager.Load("edition", "text")
+            edition = "{} with " .. (content and content.text or "nothing")
+            print(edition)
+            App.Quit(0)
+        end}})",
+                                                            edition));
+        const std::string folder = std::filesystem::path(out).filename();
+        Pack({.content = {game.path()}, .out = out, .assetUrl = served ? nginx.url("/" + folder + "/android") : ""});
+    }
+
+    std::vector<std::string> Vortmark(const std::string& versionFile) const {
+        return {BuildPath("bin/vortmark"),
+                "--headless",
+                "--packaged",
+                packaged.path(),
+                "--writable",
+                writable.path(),
+                "--set",
+                "versionUrl=" + nginx.url("/" + versionFile)};
+    }
+
+    /// The edition that a run printed, or `kNoEdition`.
+    static std::string Ran(const ProgramResult& run) {
+        for (const std::string_view line : Split(run.output, '\n')) {
+            if (::Contains(line, " with ")) return std::string(line);
+        }
+        return std::string(kNoEdition);
+    }
+
+    /// The installed edition, from its list; every copy that it serves from the update folder is that edition's.
+    std::string Installed() const {
+        const std::string list = ListIn(writable);
+        const Md5List::LinesByName shipped = Md5List::Index(ListIn(packaged));
+        for (const std::string_view line : Md5List::Lines(list)) {
+            const std::vector<std::string_view> fields = Split(line, ':');
+            const auto packagedLine = shipped.find(std::string(fields[0]));
+            if (packagedLine != shipped.end() && packagedLine->second == line) continue;
+            const std::optional<std::string> copy = Files::ReadIfExists(writable / "android/" + std::string(fields[0]));
+            EXPECT_TRUE(copy && Util::sha256(*copy) == fields[1]) << line;
+        }
+        for (const int edition : {2, 3}) {
+            if (list == Files::Read(server.root / fmt::format("e{}/android/md5/md5", edition))) {
+                return fmt::format("{} with content {}", edition, edition);
+            }
+        }
+        return std::string(kNoEdition);
+    }
+
+    /// A start that checks nothing, and one that checks no bundles, run the installed edition, after finishing
+    /// a switch that was under way.
+    void ExpectOneEditionWhole() {
+        const std::string first = Ran(RunProgram(Vortmark("nothing.json")));
+        EXPECT_THAT(first, testing::AnyOf("2 with content 2", "3 with content 3"));
+        EXPECT_EQ(Installed(), first);
+        EXPECT_EQ(Ran(RunProgram(Vortmark("noassets.json"))), first);
+    }
+
+    /// What a power cut just after the last run would have left: every change to a folder since that folder last
+    /// reached the disk is undone, the new names taken away and the deleted ones brought back, from `before` or, for
+    /// a size marker or a list, from the list of the edition being fetched. A file's bytes are taken to be on the
+    /// disk, and a folder that is gone is not taken to take its files with it, which is harsher than any disk.
+    void CutThePower(const std::string& trace, const std::string& before) const {
+        struct Change {
+            std::string kind, from, to;
+        };
+        std::vector<Change> changes;
+        std::map<std::string, size_t> lastSync;
+        const std::regex call(R"(^(\w+)\((.*)\) += -?\d+)");
+        const std::regex quoted("\"([^\"]*)\"");
+        std::map<std::string, std::string> unfinished;
+        const std::string traced = Files::Read(trace);
+        for (const std::string_view text : Split(traced, '\n')) {
+            // A call that another thread's interrupted is written in two parts.
+            const size_t space = text.find(' ');
+            const std::string pid(text.substr(0, space));
+            std::string line(Trim(text.substr(space + 1)));
+            if (const size_t cut = line.find(" <unfinished ...>"); cut != std::string::npos) {
+                unfinished[pid] = line.substr(0, cut);
+                continue;
+            }
+            if (line.starts_with("<... ")) line = unfinished[pid] + line.substr(line.find("resumed>") + 8);
+            std::smatch match;
+            if (!std::regex_search(line, match, call)) continue;
+            const std::string name = match[1], arguments = match[2];
+            std::vector<std::string> paths;
+            for (auto it = std::sregex_iterator(arguments.begin(), arguments.end(), quoted);
+                 it != std::sregex_iterator(); ++it) {
+                paths.push_back((*it)[1]);
+            }
+            const size_t open = arguments.find('<');
+            const std::string described =
+                open == std::string::npos ? "" : arguments.substr(open + 1, arguments.find('>') - open - 1);
+            if (name == "fsync") lastSync[described] = changes.size();
+            if (paths.empty()) continue;
+            std::string path = paths[0];
+            if (name == "unlinkat" && !path.starts_with('/')) path = described + "/" + path;
+            if (name == "openat" && ::Contains(arguments, "O_CREAT")) changes.push_back({"create", "", path});
+            if ((name == "unlink" || name == "unlinkat") && !::Contains(arguments, "AT_REMOVEDIR"))
+                changes.push_back({"unlink", "", path});
+            if (name == "rename" && paths.size() == 2) changes.push_back({"rename", paths[0], paths[1]});
+        }
+        const std::string root = writable.path() + "/";
+        const auto restore = [&](const std::string& path) {
+            std::filesystem::remove_all(path);
+            const std::string kept = before + "/" + path.substr(root.size());
+            if (Files::Exists(kept)) {
+                Files::Write(path, Files::Read(kept));
+            } else if (path.ends_with("md5/md5")) {
+                Files::Write(path, Files::Read(server.root / "e3/android/md5/md5"));
+            } else if (path.ends_with("__")) {
+                const std::string name = path.substr(path.find("/staging/") + 9);
+                const Md5List::LinesByName lines = Md5List::Index(Files::Read(server.root / "e3/android/md5/md5"));
+                const auto line = lines.find(name.substr(0, name.size() - 2));
+                if (line != lines.end()) Files::Write(path, std::string(Split(line->second, ':')[2]));
+            }
+        };
+        const auto durable = [&](const std::string& path, size_t at) {
+            const auto synced = lastSync.find(std::filesystem::path(path).parent_path().string());
+            return synced != lastSync.end() && synced->second > at;
+        };
+        for (size_t i = changes.size(); i-- > 0;) {
+            const Change& change = changes[i];
+            if (!change.to.starts_with(root) || durable(change.to, i)) continue;
+            if (change.kind == "rename" && Files::Exists(change.to)) {
+                Files::Write(change.from, Files::Read(change.to));
+                restore(change.to);
+            } else if (change.kind == "create") {
+                if (!Files::Exists(before + "/" + change.to.substr(root.size())))
+                    std::filesystem::remove_all(change.to);
+            } else if (change.kind == "unlink") {
+                restore(change.to);
+            }
+        }
+    }
+
+    StaticServer nginx{server.root.path(), "limit_rate 300k;"};
+};
+
+TEST_F(EditionsTest, KilledOrCutOffAtAnyMomentAnUpdateLeavesOneEditionWhole) {
+    ASSERT_EQ(Ran(RunProgram(Vortmark("e2/version.json"))), "2 with content 2");
+    ASSERT_EQ(Installed(), "2 with content 2");
+
+    // Failed by a bundle that the server does not have.
+    const std::string big = server.root / "e3/android/big.tex";
+    std::filesystem::rename(big, big + ".away");
+    config.settings.Set("versionUrl", nginx.url("/e3/version.json"));
+    EXPECT_EQ(Launch(), kTexts.tipmes4);
+    TakeErrors();
+    std::filesystem::rename(big + ".away", big);
+    ExpectOneEditionWhole();
+    EXPECT_EQ(Installed(), "2 with content 2");
+
+    // Killed at random moments, and at each of the renames that a switch makes, each time with a power cut after.
+    std::mt19937 random(24);
+    std::vector<std::vector<std::string>> kills;
+    for (int i = 0; i < 10; ++i) {
+        const double seconds = std::uniform_real_distribution(0.05, 3.5)(random);
+        kills.push_back({"timeout", "--signal=KILL", fmt::format("{:.3f}", seconds)});
+    }
+    for (int rename = 1; rename <= 8; ++rename) {
+        kills.push_back({"-e", fmt::format("inject=rename:signal=KILL:when={}", rename)});
+    }
+    const TempFolder before, traces;
+    const std::string trace = traces / "trace";
+    int switched = 0;
+    for (const std::vector<std::string>& kill : kills) {
+        SCOPED_TRACE(kill.back());
+        std::filesystem::remove_all(before.path());
+        std::filesystem::copy(writable.path(), before.path(), std::filesystem::copy_options::recursive);
+        std::vector<std::string> arguments = {"strace", "-f",  "-qq", "-y",
+                                              "-o",     trace, "-e",  "trace=openat,unlink,unlinkat,rename,fsync"};
+        arguments.insert(arguments.end(), kill.begin(), kill.end());
+        for (const std::string& argument : Vortmark("e3/version.json")) arguments.push_back(argument);
+        const ProgramResult run = RunProgram(arguments);
+        EXPECT_THAT(Ran(run), testing::AnyOf("3 with content 3", kNoEdition));
+        CutThePower(trace, before.path());
+        ExpectOneEditionWhole();
+        if (Installed() == "2 with content 2") continue;
+        // Back to the second edition, so that every kill meets an update.
+        ++switched;
+        EXPECT_EQ(Ran(RunProgram(Vortmark("e2/version.json"))), "2 with content 2");
+    }
+    EXPECT_GT(switched, 0);
+
+    // The server back at the installed edition leaves it in place, and then the update runs to its end.
+    EXPECT_EQ(Ran(RunProgram(Vortmark("e2/version.json"))), "2 with content 2");
+    EXPECT_EQ(Installed(), "2 with content 2");
+    EXPECT_EQ(Ran(RunProgram(Vortmark("e3/version.json"))), "3 with content 3");
+    EXPECT_EQ(Installed(), "3 with content 3");
+    EXPECT_FALSE(std::filesystem::exists(writable / "staging"));
 }
 
 }  // namespace
