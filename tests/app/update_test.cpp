@@ -457,6 +457,28 @@ TEST_F(UpdateTest, ADiskThatRefusesEndsInTheBox) {
     TakeErrors();
 }
 
+TEST_F(UpdateTest, ADeviceLeftInTheEarlierLayoutComesOutWhole) {
+    Publish();
+    EXPECT_EQ(Launch(), "published");
+    // An update cut short as the earlier layout left it: the changed lines out of the list, a partial file with its
+    // size marker in the update folder, and a marker whose deletion a power cut undid beside a good bundle.
+    const Md5List::LinesByName published = Md5List::Index(ListIn(server.root));
+    std::string withdrawn;
+    for (const auto& [name, line] : Md5List::Index(ListIn(packaged))) {
+        if (published.contains(name) && published.at(name) == line) withdrawn += line + "\n";
+    }
+    Files::Write(writable / "android/md5/md5", withdrawn);
+    const std::string fresh = writable / "android/new.tex";
+    Files::Write(fresh, Files::Read(fresh).substr(0, 100));
+    Files::Write(fresh + "__", std::to_string(Files::Read(server.root / "android/new.tex").size()));
+    const std::string scripts = writable / "android/platform/gamelua64";
+    Files::Write(scripts + "__", std::to_string(Files::Read(scripts).size()));
+
+    EXPECT_EQ(Launch(), "published");
+    ExpectTheServersFiles();
+    TakeErrors();
+}
+
 TEST_F(UpdateTest, WhatStandsInTheWayOfTheInstallIsRemoved) {
     Publish();
     EXPECT_EQ(Launch(), "published");
@@ -735,6 +757,9 @@ TEST_F(EditionsTest, KilledOrCutOffAtAnyMomentAnUpdateLeavesOneEditionWhole) {
     std::filesystem::rename(big + ".away", big);
     ExpectOneEditionWhole();
     EXPECT_EQ(Installed(), "2 with content 2");
+    // The server back at the installed edition leaves it in place, and what was staged for the other goes.
+    EXPECT_EQ(Ran(RunProgram(Vortmark("e2/version.json"))), "2 with content 2");
+    EXPECT_FALSE(std::filesystem::exists(writable / "staging"));
 
     // Killed at random moments, and at each of the renames that a switch makes, each time with a power cut after.
     std::mt19937 random(24);
@@ -768,9 +793,6 @@ TEST_F(EditionsTest, KilledOrCutOffAtAnyMomentAnUpdateLeavesOneEditionWhole) {
     }
     EXPECT_GT(switched, 0);
 
-    // The server back at the installed edition leaves it in place, and then the update runs to its end.
-    EXPECT_EQ(Ran(RunProgram(Vortmark("e2/version.json"))), "2 with content 2");
-    EXPECT_EQ(Installed(), "2 with content 2");
     EXPECT_EQ(Ran(RunProgram(Vortmark("e3/version.json"))), "3 with content 3");
     EXPECT_EQ(Installed(), "3 with content 3");
     EXPECT_FALSE(std::filesystem::exists(writable / "staging"));
