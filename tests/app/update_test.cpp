@@ -460,8 +460,16 @@ TEST_F(UpdateTest, ADiskThatRefusesEndsInTheBox) {
 TEST_F(UpdateTest, ADeviceLeftInTheEarlierLayoutComesOutWhole) {
     Publish();
     EXPECT_EQ(Launch(), "published");
-    // An update cut short as the earlier layout left it: the changed lines out of the list, a partial file with its
-    // size marker in the update folder, and a marker whose deletion a power cut undid beside a good bundle.
+    // A marker whose deletion a power cut undid hides no good bundle, even from a start that checks nothing.
+    const std::string scripts = writable / "android/platform/gamelua64";
+    Files::Write(scripts + "__", std::to_string(Files::Read(scripts).size()));
+    const std::string versionFile = Files::Read(server.root / "version.json");
+    EditVersionFile({{"version", ""}});
+    EXPECT_EQ(Launch(), "published");
+    Files::Write(server.root / "version.json", versionFile);
+
+    // An update cut short as the earlier layout left it: the changed lines out of the list, and a partial file with
+    // its size marker in the update folder.
     const Md5List::LinesByName published = Md5List::Index(ListIn(server.root));
     std::string withdrawn;
     for (const auto& [name, line] : Md5List::Index(ListIn(packaged))) {
@@ -471,8 +479,6 @@ TEST_F(UpdateTest, ADeviceLeftInTheEarlierLayoutComesOutWhole) {
     const std::string fresh = writable / "android/new.tex";
     Files::Write(fresh, Files::Read(fresh).substr(0, 100));
     Files::Write(fresh + "__", std::to_string(Files::Read(server.root / "android/new.tex").size()));
-    const std::string scripts = writable / "android/platform/gamelua64";
-    Files::Write(scripts + "__", std::to_string(Files::Read(scripts).size()));
 
     EXPECT_EQ(Launch(), "published");
     ExpectTheServersFiles();
