@@ -611,6 +611,9 @@ protected:
         std::string big;
         std::generate_n(std::back_inserter(big), 900'000, std::mt19937(edition));
         Files::Write(game / "assets/big.txt", big);
+        // So that a switch from the third edition has a copy to delete.
+        Files::Delete(game / "assets/extra.txt");
+        if (edition == 3) Files::Write(game / "assets/extra.txt", "only in the third edition");
         Files::Write(game / "scripts/Main.lua", fmt::format(R"(return {{Start = function()
             local content = Res.Manager.Load("edition", "text")
             edition = "{} with " .. (content and content.text or "nothing")
@@ -671,15 +674,16 @@ protected:
 
     /// What a power cut just after the last run would have left: every change to a folder since that folder last
     /// reached the disk is undone, the new names taken away and the deleted ones brought back, from `before` or, for
-    /// a size marker or a list, from the list of the edition being fetched. A file's bytes are taken to be on the
-    /// disk, and a folder that is gone is not taken to take its files with it, which is harsher than any disk.
-    void CutThePower(const std::string& trace, const std::string& before) const {
+    /// a size marker or a list, from the list of `edition`, which was being fetched. A file's bytes are taken to be on
+    /// the disk, and a folder that is gone is not taken to take its files with it, which is harsher than any disk.
+    void CutThePower(const std::string& trace, const std::string& before, int edition) const {
+        const std::string fetched = Files::Read(server.root / fmt::format("e{}/android/md5/md5", edition));
         struct Change {
             std::string kind, from, to;
         };
         std::vector<Change> changes;
         std::map<std::string, size_t> lastSync;
-        const std::regex call(R"(^(\w+)\((.*)\) += -?\d+)");
+        const std::regex call(R"(^(\w+)\((.*)\) += \d+)");
         const std::regex quoted("\"([^\"]*)\"");
         std::map<std::string, std::string> unfinished;
         const std::string traced = Files::Read(trace);
@@ -714,16 +718,19 @@ protected:
             if (name == "rename" && paths.size() == 2) changes.push_back({"rename", paths[0], paths[1]});
         }
         const std::string root = writable.path() + "/";
+        const auto ofTheInstall = [&](const std::string& path) {
+            return path.starts_with(root + "android/") || path.starts_with(root + "staging/");
+        };
         const auto restore = [&](const std::string& path) {
             std::filesystem::remove_all(path);
             const std::string kept = before + "/" + path.substr(root.size());
             if (Files::Exists(kept)) {
                 Files::Write(path, Files::Read(kept));
             } else if (path.ends_with("md5/md5")) {
-                Files::Write(path, Files::Read(server.root / "e3/android/md5/md5"));
+                Files::Write(path, fetched);
             } else if (path.ends_with("__")) {
                 const std::string name = path.substr(path.find("/staging/") + 9);
-                const Md5List::LinesByName lines = Md5List::Index(Files::Read(server.root / "e3/android/md5/md5"));
+                const Md5List::LinesByName lines = Md5List::Index(fetched);
                 const auto line = lines.find(name.substr(0, name.size() - 2));
                 if (line != lines.end()) Files::Write(path, std::string(Split(line->second, ':')[2]));
             }
@@ -734,7 +741,7 @@ protected:
         };
         for (size_t i = changes.size(); i-- > 0;) {
             const Change& change = changes[i];
-            if (!change.to.starts_with(root) || durable(change.to, i)) continue;
+            if (!ofTheInstall(change.to) || durable(change.to, i)) continue;
             if (change.kind == "rename" && Files::Exists(change.to)) {
                 Files::Write(change.from, Files::Read(change.to));
                 restore(change.to);
@@ -779,25 +786,28 @@ TEST_F(EditionsTest, KilledOrCutOffAtAnyMomentAnUpdateLeavesOneEditionWhole) {
     }
     const TempFolder before, traces;
     const std::string trace = traces / "trace";
-    int switched = 0;
+    std::string installed = Installed();
+    int switches = 0;
     for (const std::vector<std::string>& kill : kills) {
-        SCOPED_TRACE(kill.back());
+        // Each update goes to the edition that is not installed, so that switches go both ways.
+        const int target = installed.starts_with('2') ? 3 : 2;
+        SCOPED_TRACE(fmt::format("to {}: {}", target, kill.back()));
         std::filesystem::remove_all(before.path());
         std::filesystem::copy(writable.path(), before.path(), std::filesystem::copy_options::recursive);
         std::vector<std::string> arguments = {"strace", "-f",  "-qq", "-y",
                                               "-o",     trace, "-e",  "trace=openat,unlink,unlinkat,rename,fsync"};
         arguments.insert(arguments.end(), kill.begin(), kill.end());
-        for (const std::string& argument : Vortmark("e3/version.json")) arguments.push_back(argument);
+        for (const std::string& argument : Vortmark(fmt::format("e{}/version.json", target))) {
+            arguments.push_back(argument);
+        }
         const ProgramResult run = RunProgram(arguments);
-        EXPECT_THAT(Ran(run), testing::AnyOf("3 with content 3", kNoEdition));
-        CutThePower(trace, before.path());
+        EXPECT_THAT(Ran(run), testing::AnyOf(fmt::format("{0} with content {0}", target), kNoEdition));
+        CutThePower(trace, before.path(), target);
         ExpectOneEditionWhole();
-        if (Installed() == "2 with content 2") continue;
-        // Back to the second edition, so that every kill meets an update.
-        ++switched;
-        EXPECT_EQ(Ran(RunProgram(Vortmark("e2/version.json"))), "2 with content 2");
+        switches += Installed() != installed;
+        installed = Installed();
     }
-    EXPECT_GT(switched, 0);
+    EXPECT_GT(switches, 1);
 
     EXPECT_EQ(Ran(RunProgram(Vortmark("e3/version.json"))), "3 with content 3");
     EXPECT_EQ(Installed(), "3 with content 3");
