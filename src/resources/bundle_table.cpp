@@ -3,6 +3,7 @@
 #include "core/game_main.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
+#include "resources/update/install.h"
 #include "script/tables/configs.h"
 
 namespace Res::Manager {
@@ -42,7 +43,8 @@ void UnloadEveryChapter() {
 
 bool BundleTable::Open(const std::string& name) {
     if (bundles.contains(name)) return false;
-    bundles[name] = Bundle::OpenLinked(GetBundleFullPath(name));
+    const std::string path = GetBundleFullPath(name);
+    bundles[name] = Bundle::OpenLinked(path, DeleteWhenDamaged(path));
     return true;
 }
 
@@ -60,7 +62,9 @@ std::vector<std::string> ChapterBundles(int chapter) {
 
 Ref<BundleManifest> Manifest() {
     Ref<BundleManifest>& manifest = Table().manifest;
-    if (!manifest) manifest = BundleManifest::Read(GetBundleFullPath(std::string(kManifestBundle)));
+    if (manifest) return manifest;
+    const std::string path = GetBundleFullPath(std::string(kManifestBundle));
+    manifest = BundleManifest::Read(path, DeleteWhenDamaged(path));
     return manifest;
 }
 
@@ -84,7 +88,10 @@ Ref<Bundle> LoadAssetBundle(const std::string& name) {
     return table.bundles.at(name);
 }
 
-Ref<Bundle> GetTexts(const std::string& bundleName) { return Bundle::Open(GetBundleFullPath(bundleName)); }
+Ref<Bundle> GetTexts(const std::string& bundleName) {
+    const std::string path = GetBundleFullPath(bundleName);
+    return Bundle::Open(path, DeleteWhenDamaged(path));
+}
 
 void UnLoadUnusedBundle(bool unloadAll) {
     for (const auto& [name, bundle] : std::exchange(Table(), {}).bundles) {

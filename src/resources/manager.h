@@ -44,7 +44,8 @@ std::string ApkSavePath();
 /// Applies the start-up record of `GameMain`, and then the tester allow-list file if there is one for today.
 /// Throws when the start-up record cannot be parsed.
 void Init();
-/// Indexes the update folder, partial downloads aside.
+/// Indexes the installed list's bundles that the package does not ship, in the update folder, whether or not their
+/// copies are there. A copy of another size than its line is deleted.
 void CheckUpdatePath();
 void InitAssetBundleInfoManifest();
 /// Hands the script bundles of this process's width to the source store, and a frame later calls `fun`, if given.

@@ -32,14 +32,22 @@ void IndexUpdateFolder() {
     AssetStore::ForgetSurvivors();
     const MapRef<std::string, std::string> index = Service<Variables>().bundlesInUpdateDir;
     index->Clear();
-    // Only what the list names at its size: a file of an unfinished update waits until a list that names it is in
-    // place, and until then the packaged bundle serves.
+    // Exactly the list's edition: a line that the package ships is served from there, and every other from this
+    // folder, whose copy, when it is missing or damaged, fails to open rather than let the package's stand in. Only
+    // sizes are looked at: a copy of another size is not the bundle of its line, and goes, so that the next update
+    // fetches that.
     std::vector<std::string> names;
     if (Files::Exists(LocalMd5ListPath())) names.push_back(LocalMd5ListPath().substr(folder.size()));
+    const Md5List::LinesByName packaged = PackagedMd5Lines();
     for (const Md5List::Entry& entry : LocalMd5List()) {
-        LoggingFailure("", [&] {
-            if (HoldsListedCopy(entry)) names.push_back(entry.name);
-        });
+        const auto shipped = packaged.find(entry.name);
+        if (shipped != packaged.end() && shipped->second == entry.line) continue;
+        names.push_back(entry.name);
+        const std::string copy = folder + entry.name;
+        if (const std::optional<int64_t> size = Files::SizeOf(copy); size && *size != entry.size) {
+            Log::Info("deleting {}, which is not of the size that the md5 list gives", copy);
+            LoggingFailure("", [&] { Files::Delete(copy); });
+        }
     }
     std::ranges::sort(names);
     for (const std::string& name : names) (*index)[name] = folder + name;

@@ -1,6 +1,7 @@
 #include <atomic>
 #include <filesystem>
 #include <random>
+#include <regex>
 #include <set>
 #include <thread>
 
@@ -134,19 +135,6 @@ protected:
 
     std::string ListIn(const TempFolder& folder) const { return Util::GetFileContent(folder / "android/md5/md5"); }
 
-    static std::set<std::string> LinesOf(const std::string& list) {
-        const std::vector<std::string_view> lines = Md5List::Lines(list);
-        return {lines.begin(), lines.end()};
-    }
-
-    /// What a batch that has not ended leaves of the installed list: the lines that the server's list keeps.
-    std::set<std::string> Kept() const {
-        std::set<std::string> kept;
-        std::ranges::set_intersection(LinesOf(ListIn(packaged)), LinesOf(ListIn(server.root)),
-                                      std::inserter(kept, kept.end()));
-        return kept;
-    }
-
     /// No file in the update folder passes for another than the one that its line names.
     void ExpectNoFileInDisguise() const {
         const std::string list = ListIn(writable);
@@ -227,8 +215,12 @@ TEST_F(UpdateTest, OnlyWhatHasChangedIsFetchedAndOnlyOnce) {
 
     EXPECT_EQ(Launch(), "published");
     EXPECT_EQ(server.TakeRequests("/android/md5/md5").size(), 1u);
-    // Cut short just before its last step, the update finds every file complete.
+    // Cut short just before its switch, the update finds every file complete in the staging folder.
     Files::Write(writable / "android/md5/md5", ListIn(packaged));
+    for (const std::string& name : Files::List(writable / "android")) {
+        if (name != "md5/md5") Files::Write(writable / "staging/" + name, Files::Read(writable / "android/" + name));
+    }
+    std::filesystem::remove_all(writable / "android");
     EXPECT_EQ(Launch(), "published");
     ExpectTheServersFiles();
     EXPECT_EQ(server.TakeRequests("/android/new.tex").size(), 1u);
@@ -386,23 +378,26 @@ TEST_F(UpdateTest, AListThatCannotBeTrustedIsRefused) {
     EXPECT_EQ(Press(), "published");
 }
 
-TEST_F(UpdateTest, TheFilesOfAnUnfinishedUpdateWaitForAListThatNamesThem) {
+TEST_F(UpdateTest, TheFilesOfAnUnfinishedUpdateWaitInTheStagingFolder) {
     // Scripts of the installed ones' size, so that only the list can tell them apart.
     Files::Write(game / "assets/new.txt", Noise(1000));
     PackEdition("shopped", server.root.path(), server.url("/android"));
     config.settings.Set("versionUrl", server.url("/version.json"));
-    const std::string scripts = "android/platform/gamelua64";
-    ASSERT_EQ(Files::Read(server.root / scripts).size(), Files::Read(packaged / scripts).size());
+    const std::string scripts = "platform/gamelua64";
+    ASSERT_EQ(Files::Read(server.root / "android/" + scripts).size(),
+              Files::Read(packaged / "android/" + scripts).size());
     server.Misbehave("/android/new.tex", {NotFound});
     EXPECT_EQ(Launch(), kTexts.tipmes4);
-    EXPECT_EQ(Files::Read(writable / scripts), Files::Read(server.root / scripts));
-    EXPECT_EQ(LinesOf(ListIn(writable)), Kept());
+    EXPECT_EQ(Files::Read(writable / "staging/" + scripts), Files::Read(server.root / "android/" + scripts));
+    EXPECT_THAT(Files::List(writable / "android"), ElementsAre("md5/md5"));
+    EXPECT_EQ(ListIn(writable), ListIn(packaged));
     TakeErrors();
 
-    // The server goes back to the installed edition, whose scripts run, not the newer ones on the device.
+    // The server goes back to the installed edition, which simply stays, and what was staged for the other goes.
     Files::Delete(game / "assets/new.txt");
     PackEdition("shipped", server.root.path(), server.url("/android"));
     EXPECT_EQ(Press(), "shipped");
+    EXPECT_FALSE(std::filesystem::exists(writable / "staging"));
     EXPECT_EQ(Launch(), "shipped");
     EXPECT_EQ(ListIn(writable), ListIn(packaged));
 
@@ -439,6 +434,24 @@ TEST_F(UpdateTest, AFileDamagedAfterTheUpdateIsFetchedAgain) {
         EXPECT_EQ(Press(), "published");
         ExpectTheServersFiles();
     }
+
+    // So is any other bundle, and the manifest: once opening or reading it has failed, it is deleted, and it is
+    // missing until the next start fetches it.
+    for (const char* name : {"new.tex", "main"}) {
+        SCOPED_TRACE(name);
+        const std::string file = writable / "android/" + name;
+        std::string bytes = Files::Read(file);
+        for (size_t i = bytes.size() - 12; i < bytes.size() - 4; ++i) bytes[i] ^= 0x5a;
+        Files::Write(file, bytes);
+        EXPECT_EQ(Launch(), "published");
+        const std::string loadsNew = "return Res.Manager.Load('new', 'text') ~= nil";
+        EXPECT_FALSE(Script<bool>(loadsNew));
+        EXPECT_THAT(TakeErrors(), Contains(HasSubstr("the data is damaged")));
+        EXPECT_FALSE(Files::Exists(file));
+        EXPECT_EQ(Launch(), "published");
+        EXPECT_TRUE(Script<bool>(loadsNew));
+        ExpectTheServersFiles();
+    }
 }
 
 TEST_F(UpdateTest, ALargeDownloadAsksOnceAndAFailedOneKeepsWhatItDidNotChange) {
@@ -448,7 +461,7 @@ TEST_F(UpdateTest, ALargeDownloadAsksOnceAndAFailedOneKeepsWhatItDidNotChange) {
     EXPECT_EQ(Press("bgBtn"), std::string(kTexts.downMes) + "5.1MB。");
     EXPECT_EQ(Press(), kTexts.tipmes4);
     EXPECT_EQ(Events().back(), "DownAssetsFailed");
-    EXPECT_EQ(LinesOf(ListIn(writable)), Kept());
+    EXPECT_EQ(ListIn(writable), ListIn(packaged));
 
     server.Misbehave("/android/new.tex", {Cut, None});
     EXPECT_EQ(Press(), "published");
@@ -478,19 +491,99 @@ TEST_F(UpdateTest, AFailedBatchOfManyBundlesNamesOnlyAFew) {
 
 TEST_F(UpdateTest, ADiskThatRefusesEndsInTheBox) {
     Publish();
-    Files::Write(writable / "android", "in the folder's way");
-    EXPECT_EQ(Launch(), kTexts.tipmes5);
-    Files::Delete(writable / "android");
-
-    // The list is written under this name first.
+    // The list is written under this name first, at the end of the switch, which the next start finishes.
     Files::Write(writable / "android/md5/md5", ListIn(packaged));
     std::filesystem::create_directory(writable / "android/md5/md5.new");
-    EXPECT_EQ(Press(), kTexts.tipmes5);
+    EXPECT_EQ(Launch(), kTexts.tipmes5);
     EXPECT_THAT(Events(), Not(Contains("DownAssetsSuccess")));
+    EXPECT_EQ(Press(), kTexts.tipmes5);
+    EXPECT_THAT(server.TakeRequests("/android/md5/md5"), testing::SizeIs(1));
     std::filesystem::remove(writable / "android/md5/md5.new");
     EXPECT_EQ(Press(), "published");
+    EXPECT_THAT(server.TakeRequests("/android/md5/md5"), IsEmpty());
     ExpectTheServersFiles();
     TakeErrors();
+}
+
+TEST_F(UpdateTest, ADeviceLeftInTheEarlierLayoutComesOutWhole) {
+    Publish();
+    EXPECT_EQ(Launch(), "published");
+    // A marker whose deletion a power cut undid hides no good bundle, even from a start that checks nothing.
+    const std::string scripts = writable / "android/platform/gamelua64";
+    Files::Write(scripts + "__", std::to_string(Files::Read(scripts).size()));
+    const std::string versionFile = Files::Read(server.root / "version.json");
+    EditVersionFile({{"version", ""}});
+    EXPECT_EQ(Launch(), "published");
+    Files::Write(server.root / "version.json", versionFile);
+
+    // An update cut short as the earlier layout left it: the changed lines out of the list, and a partial file with
+    // its size marker in the update folder.
+    const Md5List::LinesByName published = Md5List::Index(ListIn(server.root));
+    std::string withdrawn;
+    for (const auto& [name, line] : Md5List::Index(ListIn(packaged))) {
+        if (published.contains(name) && published.at(name) == line) withdrawn.append(line).append("\n");
+    }
+    Files::Write(writable / "android/md5/md5", withdrawn);
+    const std::string fresh = writable / "android/new.tex";
+    Files::Write(fresh, Files::Read(fresh).substr(0, 100));
+    Files::Write(fresh + "__", std::to_string(Files::Read(server.root / "android/new.tex").size()));
+
+    EXPECT_EQ(Launch(), "published");
+    ExpectTheServersFiles();
+    TakeErrors();
+}
+
+TEST_F(UpdateTest, WhatStandsInTheWayOfTheInstallIsRemoved) {
+    Publish();
+    EXPECT_EQ(Launch(), "published");
+    const TempFolder outside;
+    Files::Write(outside / "gamelua64", "not the game's");
+    const auto folderAt = [&](const std::string& name) {
+        std::filesystem::remove_all(writable / name);
+        Files::Write(writable / name + "/inside", "");
+    };
+    const auto fileAt = [&](const std::string& name) {
+        std::filesystem::remove_all(writable / name);
+        Files::Write(writable / name, "");
+    };
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"a folder for a bundle", [&] { folderAt("android/new.tex"); }},
+        {"a folder for the scripts", [&] { folderAt("android/platform/gamelua64"); }},
+        {"a folder for the list", [&] { folderAt("android/md5/md5"); }},
+        {"a file for the list's folder", [&] { fileAt("android/md5"); }},
+        {"a file for the scripts' folder", [&] { fileAt("android/platform"); }},
+        {"a file for the update folder", [&] { fileAt("android"); }},
+        {"a link out of the writable folder",
+         [&] {
+             std::filesystem::remove_all(writable / "android/platform");
+             std::filesystem::create_directory_symlink(outside.path(), writable / "android/platform");
+         }},
+        {"a file for the staging folder",
+         [&] {
+             Files::Delete(writable / "android/new.tex");
+             fileAt("staging");
+         }},
+        {"a folder for a staged bundle and its marker",
+         [&] {
+             Files::Delete(writable / "android/new.tex");
+             folderAt("staging/new.tex");
+             folderAt("staging/new.tex__");
+         }},
+        {"a folder for the record of a switch",
+         [&] {
+             Files::Delete(writable / "android/new.tex");
+             folderAt("staging/md5/md5");
+         }},
+    };
+    for (const auto& [obstacle, plant] : cases) {
+        SCOPED_TRACE(obstacle);
+        plant();
+        EXPECT_EQ(Launch(), "published");
+        ExpectTheServersFiles();
+        EXPECT_FALSE(std::filesystem::exists(writable / "staging"));
+        TakeErrors();
+    }
+    EXPECT_EQ(Files::Read(outside / "gamelua64"), "not the game's");
 }
 
 TEST_F(UpdateTest, AnotherVersionIsOfferedInTheStore) {
@@ -605,6 +698,231 @@ TEST_F(SmallDiskTest, NoDownloadTakesTheDisksLastSpace) {
     EditVersionFile({{"version", version}});
     EXPECT_EQ(Launch(), "published");
     TakeErrors();
+}
+
+/// Three editions of one game: the first packaged, the second installed over it, the third on its way. Each
+/// one's scripts print their edition with the text of the edition's own content.
+class EditionsTest : public UpdateTest {
+protected:
+    static constexpr std::string_view kNoEdition = "none";
+
+    EditionsTest() {
+        for (int edition : {2, 3}) PackNumbered(edition, server.root / fmt::format("e{}", edition));
+        PackNumbered(1, packaged.path(), false);
+        Json file = Json::Parse(Files::Read(server.root / "e3/version.json"));
+        file.Set("version", "");
+        Files::Write(server.root / "nothing.json", file.Dump());
+        file = Json::Parse(Files::Read(server.root / "e3/version.json"));
+        file.Set("assetUrl", "");
+        Files::Write(server.root / "noassets.json", file.Dump());
+    }
+
+    void PackNumbered(int edition, const std::string& out, bool served = true) {
+        Files::Write(game / "assets/edition.txt", fmt::format("content {}", edition));
+        std::string big;
+        std::generate_n(std::back_inserter(big), 900'000, std::mt19937(edition));
+        Files::Write(game / "assets/big.txt", big);
+        // So that a switch from the third edition has a copy to delete.
+        Files::Delete(game / "assets/extra.txt");
+        if (edition == 3) Files::Write(game / "assets/extra.txt", "only in the third edition");
+        Files::Write(game / "scripts/Main.lua", fmt::format(R"(return {{Start = function()
+            local content = Res.Manager.Load("edition", "text")
+            edition = "{} with " .. (content and content.text or "nothing")
+            print(edition)
+            App.Quit(0)
+        end}})",
+                                                            edition));
+        const std::string folder = std::filesystem::path(out).filename();
+        Pack({.content = {game.path()}, .out = out, .assetUrl = served ? nginx.url("/" + folder + "/android") : ""});
+    }
+
+    std::vector<std::string> Vortmark(const std::string& versionFile) const {
+        return {BuildPath("bin/vortmark"),
+                "--headless",
+                "--packaged",
+                packaged.path(),
+                "--writable",
+                writable.path(),
+                "--set",
+                "versionUrl=" + nginx.url("/" + versionFile)};
+    }
+
+    /// The edition that a run printed, or `kNoEdition`.
+    static std::string Ran(const ProgramResult& run) {
+        for (const std::string_view line : Split(run.output, '\n')) {
+            if (::Contains(line, " with ")) return std::string(line);
+        }
+        return std::string(kNoEdition);
+    }
+
+    /// The installed edition, from its list; every copy that it serves from the update folder is that edition's.
+    std::string Installed() const {
+        const std::string list = ListIn(writable);
+        const Md5List::LinesByName shipped = Md5List::Index(ListIn(packaged));
+        for (const std::string_view line : Md5List::Lines(list)) {
+            const std::vector<std::string_view> fields = Split(line, ':');
+            const auto packagedLine = shipped.find(std::string(fields[0]));
+            if (packagedLine != shipped.end() && packagedLine->second == line) continue;
+            const std::optional<std::string> copy = Files::ReadIfExists(writable / "android/" + std::string(fields[0]));
+            EXPECT_TRUE(copy && Util::sha256(*copy) == fields[1]) << line;
+        }
+        for (const int edition : {2, 3}) {
+            if (list == Files::Read(server.root / fmt::format("e{}/android/md5/md5", edition))) {
+                return fmt::format("{} with content {}", edition, edition);
+            }
+        }
+        return std::string(kNoEdition);
+    }
+
+    /// A start that checks nothing, and one that checks no bundles, run the installed edition, after finishing
+    /// a switch that was under way.
+    void ExpectOneEditionWhole() {
+        const std::string first = Ran(RunProgram(Vortmark("nothing.json")));
+        EXPECT_THAT(first, testing::AnyOf("2 with content 2", "3 with content 3"));
+        EXPECT_EQ(Installed(), first);
+        EXPECT_EQ(Ran(RunProgram(Vortmark("noassets.json"))), first);
+    }
+
+    /// What a power cut just after the last run would have left: every change to a folder since that folder last
+    /// reached the disk is undone, the new names taken away and the deleted ones brought back, from `before` or, for
+    /// a size marker or a list, from the list of `edition`, which was being fetched. A file's bytes are taken to be on
+    /// the disk, and a folder that is gone is not taken to take its files with it, which is harsher than any disk.
+    void CutThePower(const std::string& trace, const std::string& before, int edition) const {
+        const std::string fetched = Files::Read(server.root / fmt::format("e{}/android/md5/md5", edition));
+        struct Change {
+            std::string kind, from, to;
+        };
+        std::vector<Change> changes;
+        std::map<std::string, size_t> lastSync;
+        const std::regex call(R"(^(\w+)\((.*)\) += \d+)");
+        const std::regex quoted("\"([^\"]*)\"");
+        std::map<std::string, std::string> unfinished;
+        const std::string traced = Files::Read(trace);
+        for (const std::string_view text : Split(traced, '\n')) {
+            // A call that another thread's interrupted is written in two parts.
+            const size_t space = text.find(' ');
+            const std::string pid(text.substr(0, space));
+            std::string line(Trim(text.substr(space + 1)));
+            if (const size_t cut = line.find(" <unfinished ...>"); cut != std::string::npos) {
+                unfinished[pid] = line.substr(0, cut);
+                continue;
+            }
+            if (line.starts_with("<... ")) line = unfinished[pid] + line.substr(line.find("resumed>") + 8);
+            std::smatch match;
+            if (!std::regex_search(line, match, call)) continue;
+            const std::string name = match[1], arguments = match[2];
+            std::vector<std::string> paths;
+            for (auto it = std::sregex_iterator(arguments.begin(), arguments.end(), quoted);
+                 it != std::sregex_iterator(); ++it) {
+                paths.push_back((*it)[1]);
+            }
+            const size_t open = arguments.find('<');
+            const std::string described =
+                open == std::string::npos ? "" : arguments.substr(open + 1, arguments.find('>') - open - 1);
+            if (name == "fsync") lastSync[described] = changes.size();
+            if (paths.empty()) continue;
+            std::string path = paths[0];
+            if (name == "unlinkat" && !path.starts_with('/')) path = described + "/" + path;
+            if (name == "openat" && ::Contains(arguments, "O_CREAT")) changes.push_back({"create", "", path});
+            if ((name == "unlink" || name == "unlinkat") && !::Contains(arguments, "AT_REMOVEDIR"))
+                changes.push_back({"unlink", "", path});
+            if (name == "rename" && paths.size() == 2) changes.push_back({"rename", paths[0], paths[1]});
+        }
+        const std::string root = writable.path() + "/";
+        const auto ofTheInstall = [&](const std::string& path) {
+            return path.starts_with(root + "android/") || path.starts_with(root + "staging/");
+        };
+        const auto restore = [&](const std::string& path) {
+            std::filesystem::remove_all(path);
+            const std::string kept = before + "/" + path.substr(root.size());
+            if (Files::Exists(kept)) {
+                Files::Write(path, Files::Read(kept));
+            } else if (path.ends_with("md5/md5")) {
+                Files::Write(path, fetched);
+            } else if (path.ends_with("__")) {
+                const std::string name = path.substr(path.find("/staging/") + 9);
+                const Md5List::LinesByName lines = Md5List::Index(fetched);
+                const auto line = lines.find(name.substr(0, name.size() - 2));
+                if (line != lines.end()) Files::Write(path, std::string(Split(line->second, ':')[2]));
+            }
+        };
+        const auto durable = [&](const std::string& path, size_t at) {
+            const auto synced = lastSync.find(std::filesystem::path(path).parent_path().string());
+            return synced != lastSync.end() && synced->second > at;
+        };
+        for (size_t i = changes.size(); i-- > 0;) {
+            const Change& change = changes[i];
+            if (!ofTheInstall(change.to) || durable(change.to, i)) continue;
+            if (change.kind == "rename" && Files::Exists(change.to)) {
+                Files::Write(change.from, Files::Read(change.to));
+                restore(change.to);
+            } else if (change.kind == "create") {
+                if (!Files::Exists(before + "/" + change.to.substr(root.size())))
+                    std::filesystem::remove_all(change.to);
+            } else if (change.kind == "unlink") {
+                restore(change.to);
+            }
+        }
+    }
+
+    StaticServer nginx{server.root.path(), "limit_rate 300k;"};
+};
+
+TEST_F(EditionsTest, KilledOrCutOffAtAnyMomentAnUpdateLeavesOneEditionWhole) {
+    ASSERT_EQ(Ran(RunProgram(Vortmark("e2/version.json"))), "2 with content 2");
+    ASSERT_EQ(Installed(), "2 with content 2");
+
+    // Failed by a bundle that the server does not have.
+    const std::string big = server.root / "e3/android/big.tex";
+    std::filesystem::rename(big, big + ".away");
+    config.settings.Set("versionUrl", nginx.url("/e3/version.json"));
+    EXPECT_EQ(Launch(), kTexts.tipmes4);
+    TakeErrors();
+    std::filesystem::rename(big + ".away", big);
+    ExpectOneEditionWhole();
+    EXPECT_EQ(Installed(), "2 with content 2");
+    // The server back at the installed edition leaves it in place, and what was staged for the other goes.
+    EXPECT_EQ(Ran(RunProgram(Vortmark("e2/version.json"))), "2 with content 2");
+    EXPECT_FALSE(std::filesystem::exists(writable / "staging"));
+
+    // Killed at random moments, and at each of the renames that a switch makes, each time with a power cut after.
+    std::mt19937 random(24);
+    std::vector<std::vector<std::string>> kills;
+    for (int i = 0; i < 10; ++i) {
+        const double seconds = std::uniform_real_distribution(0.05, 3.5)(random);
+        kills.push_back({"timeout", "--signal=KILL", fmt::format("{:.3f}", seconds)});
+    }
+    for (int rename = 1; rename <= 8; ++rename) {
+        kills.push_back({"-e", fmt::format("inject=rename:signal=KILL:when={}", rename)});
+    }
+    const TempFolder before, traces;
+    const std::string trace = traces / "trace";
+    std::string installed = Installed();
+    int switches = 0;
+    for (const std::vector<std::string>& kill : kills) {
+        // Each update goes to the edition that is not installed, so that switches go both ways.
+        const int target = installed.starts_with('2') ? 3 : 2;
+        SCOPED_TRACE(fmt::format("to {}: {}", target, kill.back()));
+        std::filesystem::remove_all(before.path());
+        std::filesystem::copy(writable.path(), before.path(), std::filesystem::copy_options::recursive);
+        std::vector<std::string> arguments = {"strace", "-f",  "-qq", "-y",
+                                              "-o",     trace, "-e",  "trace=openat,unlink,unlinkat,rename,fsync"};
+        arguments.insert(arguments.end(), kill.begin(), kill.end());
+        for (const std::string& argument : Vortmark(fmt::format("e{}/version.json", target))) {
+            arguments.push_back(argument);
+        }
+        const ProgramResult run = RunProgram(arguments);
+        EXPECT_THAT(Ran(run), testing::AnyOf(fmt::format("{0} with content {0}", target), kNoEdition));
+        CutThePower(trace, before.path(), target);
+        ExpectOneEditionWhole();
+        switches += Installed() != installed;
+        installed = Installed();
+    }
+    EXPECT_GT(switches, 1);
+
+    EXPECT_EQ(Ran(RunProgram(Vortmark("e3/version.json"))), "3 with content 3");
+    EXPECT_EQ(Installed(), "3 with content 3");
+    EXPECT_FALSE(std::filesystem::exists(writable / "staging"));
 }
 
 }  // namespace

@@ -287,7 +287,7 @@ TEST_F(DownloadTest, OnlyAFileBeingFetchedHasAMarker) {
     EXPECT_EQ(Files::Read(writable / "a/0"), content);
 }
 
-TEST_F(DownloadTest, EveryFetchedBundleIsOnTheDiskBeforeTheListThatNamesIt) {
+TEST_F(DownloadTest, EveryFetchedBundleIsOnTheDiskBeforeTheRecordAndInPlaceBeforeTheList) {
     SupplySample({{"scripts/Main.lua", "return {Start = function() App.Quit(0) end}"}});
     const TempFolder changes, site;
     const StaticServer web(site.path());
@@ -302,23 +302,25 @@ TEST_F(DownloadTest, EveryFetchedBundleIsOnTheDiskBeforeTheListThatNamesIt) {
                     writable.path(), "--set", "versionUrl=" + web.url("/version.json")});
     ASSERT_THAT(run.output, HasSubstr("\npublished\n"));
 
-    // Where calls stand in the trace. The list is written when it is seeded, and again, without the lines of what
-    // is about to change, before the bundles are fetched; the last time is the one that names them.
+    // Where calls stand in the trace. The list is written when it is seeded, and again at the end of the switch;
+    // the record of the switch before that.
     const std::string traced = Files::Read(trace);
     const std::vector<std::string_view> calls = Split(traced, '\n');
-    const auto where = [&](std::string_view call, std::string_view argument) {
+    const auto where = [&](std::string_view call, std::string_view argument, ptrdiff_t from = 0) {
         std::vector<ptrdiff_t> found;
-        for (ptrdiff_t i = 0; i < std::ssize(calls); ++i) {
+        for (ptrdiff_t i = from; i < std::ssize(calls); ++i) {
             if (Contains(calls[i], call) && Contains(calls[i], argument)) found.push_back(i);
         }
         return found;
     };
     const std::string bundles = writable / "android/";
+    const std::string staging = writable / "staging/";
     const std::vector<ptrdiff_t> listWritten = where("rename(", fmt::format(", \"{}md5/md5\") = 0", bundles));
-    ASSERT_THAT(listWritten, testing::SizeIs(3));
-    const ptrdiff_t named = listWritten.back();
-    const auto synced = [&](const std::string& path) {
-        const std::vector<ptrdiff_t> found = where("fsync(", "<" + path + ">");
+    ASSERT_THAT(listWritten, testing::SizeIs(2));
+    const std::vector<ptrdiff_t> recorded = where("rename(", fmt::format(", \"{}md5/md5\") = 0", staging));
+    ASSERT_THAT(recorded, testing::SizeIs(1));
+    const auto synced = [&](const std::string& path, ptrdiff_t from = 0) {
+        const std::vector<ptrdiff_t> found = where("fsync(", "<" + path + ">", from);
         return found.empty() ? std::ssize(calls) : found.front();
     };
     std::vector<std::string> fetched;
@@ -329,8 +331,12 @@ TEST_F(DownloadTest, EveryFetchedBundleIsOnTheDiskBeforeTheListThatNamesIt) {
     ASSERT_THAT(fetched, testing::SizeIs(testing::Ge(2)));
     for (const std::string& name : fetched) {
         SCOPED_TRACE(name);
-        EXPECT_LT(synced(bundles + name), named);
-        EXPECT_LT(synced(std::filesystem::path(bundles + name).parent_path()), named);
+        EXPECT_LT(synced(staging + name), recorded[0]);
+        EXPECT_LT(synced(std::filesystem::path(staging + name).parent_path()), recorded[0]);
+        const std::vector<ptrdiff_t> moved =
+            where("rename(", fmt::format("\"{}{}\", \"{}{}\") = 0", staging, name, bundles, name), recorded[0]);
+        ASSERT_THAT(moved, testing::SizeIs(1));
+        EXPECT_LT(synced(std::filesystem::path(bundles + name).parent_path(), moved[0]), listWritten.back());
     }
 }
 

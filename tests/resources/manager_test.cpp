@@ -7,6 +7,7 @@
 #include "engine/scene/templates.h"
 #include "pack/packer.h"
 #include "resources/bundle_table.h"
+#include "resources/update/md5_list.h"
 #include "script/lua_file_utils.h"
 #include "script/script_object_base.h"
 #include "support/game_test.h"
@@ -129,41 +130,72 @@ TEST_F(ManagerTest, AnExactFileNameWinsOverAnEarlierPathThatContainsIt) {
     EXPECT_THAT(TakeErrors(), ElementsAre("text/villain该资源不存在"));
 }
 
-TEST_F(ManagerTest, TheUpdateFolderShadowsThePackageWithWhatItsListNamesAtItsSize) {
+TEST_F(ManagerTest, TheListsEditionIsServedAndADamagedCopyGoes) {
     const std::string newer = BundleFile::Compose({{"View/Main.txt", "newer"}});
     const std::string line = fmt::format("view_main.tex:{}:{}:", Util::md5(newer), newer.size());
-    const auto textWith = [&](const std::string& bytes, const std::string& list, bool marked = false) {
-        Files::Write(ABPath() + "view_main.tex", bytes);
+    const std::string packagedLine(
+        Md5List::Index(Files::Read(WwwStreamingAssetsPath(true) + "md5/md5")).at("view_main.tex"));
+    std::string spoilt = newer;
+    spoilt[spoilt.size() - 6] ^= 1;
+    const struct {
+        std::string bytes;
+        std::string list;
+        bool marked;
+        std::string text;
+        bool copyStays;
+        std::vector<std::string> errors;
+    } cases[] = {
+        {newer, line, false, "newer", true, {}},
+        // A marker in the update folder is left over from an older layout, and vouches for nothing.
+        {newer, line, true, "newer", true, {}},
+        {newer, fmt::format("view_main.tex::{}:", newer.size()), true, "newer", true, {}},
+        // The package serves what it ships, and what no list names.
+        {newer, packagedLine, false, "hello", true, {}},
+        {newer, "other.tex:0:1:", false, "hello", true, {}},
+        {newer, "", false, "hello", true, {}},
+        {newer, "../a:0:1:", false, "hello", true, {"leads out of its folder"}},
+        // Anything else fails, and never lets the packaged bundle of another edition stand in.
+        {"", line, false, "none", false, {"No such file", "not available"}},
+        {newer.substr(0, 20), line, false, "none", false, {"No such file", "not available"}},
+        {newer,
+         fmt::format("view_main.tex:{}:{}:", Util::md5(newer), newer.size() + 1),
+         false,
+         "none",
+         false,
+         {"No such file", "not available"}},
+        {std::string(newer.size(), 'x'), line, false, "none", false, {"it is no bundle", "not available"}},
+        {spoilt, line, false, "none", false, {"cannot read View/Main.txt"}},
+    };
+    for (int row = 0; const auto& [bytes, list, marked, text, copyStays, errors] : cases) {
+        SCOPED_TRACE(row++);
+        const std::string copy = ABPath() + "view_main.tex";
+        Files::Write(copy, bytes);
+        if (bytes.empty()) Files::Delete(copy);
         Files::Write(ABPath() + "md5/md5", list);
-        Files::Delete(ABPath() + "view_main.tex__");
-        if (marked) Files::Write(ABPath() + "view_main.tex__", std::to_string(newer.size()));
+        Files::Delete(copy + "__");
+        if (marked) Files::Write(copy + "__", std::to_string(newer.size()));
         CheckUpdatePath();
         UnLoadUnusedBundle(true);
         const Ref<TextAsset> asset = Load<TextAsset>("View/Main");
-        return asset ? asset->text : "none";
-    };
-    EXPECT_EQ(textWith(newer, line), "newer");
-    EXPECT_THAT(Service<Variables>().bundlesInUpdateDir->entries(),
-                ElementsAre(testing::Pair("md5/md5", ABPath() + "md5/md5"),
-                            testing::Pair("view_main.tex", ABPath() + "view_main.tex")));
-    // Cut short, unverified, of another size than the list's, or named by no list: the packaged bundle serves.
-    EXPECT_EQ(textWith(newer.substr(0, 20), line), "hello");
-    EXPECT_EQ(textWith(newer, line, true), "hello");
-    EXPECT_EQ(textWith(newer, fmt::format("view_main.tex:{}:{}:", Util::md5(newer), newer.size() + 1)), "hello");
-    EXPECT_EQ(textWith(newer, "other.tex:0:1:"), "hello");
-    EXPECT_EQ(textWith(newer, ""), "hello");
-    EXPECT_EQ(textWith(newer, "../a:0:1:"), "hello");
-    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("leads out of its folder")));
-    // Without a check value a download leaves its marker.
-    EXPECT_EQ(textWith(newer, fmt::format("view_main.tex::{}:", newer.size()), true), "newer");
+        EXPECT_EQ(asset ? asset->text : "none", text);
+        EXPECT_EQ(Files::Exists(copy), copyStays);
+        std::vector<testing::Matcher<std::string>> expected;
+        for (const std::string& error : errors) expected.push_back(HasSubstr(error));
+        EXPECT_THAT(TakeErrors(), testing::ElementsAreArray(expected));
+    }
 
-    // Its size is all that is looked at.
-    EXPECT_EQ(textWith(std::string(newer.size(), 'x'), line), "none");
-    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("it is no bundle"), HasSubstr("not available")));
-
-    Files::Delete(GetBundleFullPath("main"));
-    EXPECT_EQ(textWith(newer, line), "none");
+    // The manifest, damaged at its own size, goes too.
+    const std::string manifest = Files::Read(WwwStreamingAssetsPath(true) + "main");
+    std::string damaged = manifest;
+    damaged[damaged.size() - 6] ^= 1;
+    Files::Write(ABPath() + "main", damaged);
+    Files::Write(ABPath() + "md5/md5", fmt::format("main:{}:{}:\n{}", Util::md5(manifest), manifest.size(), line));
+    Files::Write(ABPath() + "view_main.tex", newer);
+    CheckUpdatePath();
+    UnLoadUnusedBundle(true);
+    EXPECT_FALSE(Load<TextAsset>("View/Main"));
     EXPECT_THAT(TakeErrors(), testing::Contains(HasSubstr("dependency manifest")));
+    EXPECT_FALSE(Files::Exists(ABPath() + "main"));
 }
 
 TEST_F(ManagerTest, BuiltInModeAndReviewMode) {

@@ -13,17 +13,20 @@ struct OpenBundles {
 
 }  // namespace
 
-Ref<Bundle> Bundle::Open(const std::string& path) {
+Ref<Bundle> Bundle::Open(const std::string& path, Action whenDamaged) {
     try {
-        return MakeRef<Bundle>(path, std::make_unique<BundleFile>(path));
+        auto bundle = MakeRef<Bundle>(path, std::make_unique<BundleFile>(path));
+        bundle->whenDamaged_ = std::move(whenDamaged);
+        return bundle;
     } catch (const Error& error) {
         Log::Error("cannot open the bundle {}: {}", path, error.what());
+        if (whenDamaged && dynamic_cast<const DamagedBundle*>(&error)) whenDamaged();
         return nullptr;
     }
 }
 
-Ref<Bundle> Bundle::OpenLinked(const std::string& path) {
-    Ref<Bundle> bundle = Open(path);
+Ref<Bundle> Bundle::OpenLinked(const std::string& path, Action whenDamaged) {
+    Ref<Bundle> bundle = Open(path, std::move(whenDamaged));
     if (!bundle) return nullptr;
     bundle->linked_ = true;
     Service<OpenBundles>().linked.push_back(bundle);
@@ -47,6 +50,7 @@ std::string Bundle::Read(size_t file) const {
         if (!file_) throw Error("it has been unloaded");
         return file_->Read(file);
     } catch (const Error& error) {
+        if (const Action damaged = whenDamaged_; damaged && dynamic_cast<const DamagedBundle*>(&error)) damaged();
         throw Error("cannot read {} from the bundle {}: {}", PathOf(file), path_, error.what());
     }
 }

@@ -25,7 +25,7 @@ void PutNumber(std::string& out, size_t number) {
 }
 
 std::string_view Take(std::string_view& rest, size_t size) {
-    if (size > rest.size()) throw Error("the index is cut short");
+    if (size > rest.size()) throw DamagedBundle("the index is cut short");
     const std::string_view taken = rest.substr(0, size);
     rest.remove_prefix(size);
     return taken;
@@ -38,8 +38,9 @@ uint32_t TakeNumber(std::string_view& rest) {
     return number;
 }
 
+template <class Failure = Error>
 size_t Checked(size_t result) {
-    if (ZSTD_isError(result)) throw Error("the data is damaged ({})", ZSTD_getErrorName(result));
+    if (ZSTD_isError(result)) throw Failure("the data is damaged ({})", ZSTD_getErrorName(result));
     return result;
 }
 
@@ -66,9 +67,9 @@ std::string Expand(std::string_view stored, size_t size) {
     while (missing != 0 && out.pos == out.size && out.size < room) {
         bytes.resize(std::min(room, 4 * std::max(bytes.size(), stored.size()) + 4096));
         out = {bytes.data(), bytes.size(), out.pos};
-        missing = Checked(ZSTD_decompressStream(context.get(), &out, &in));
+        missing = Checked<DamagedBundle>(ZSTD_decompressStream(context.get(), &out, &in));
     }
-    if (missing != 0 || in.pos != in.size || out.pos != size) throw Error("the data has the wrong size");
+    if (missing != 0 || in.pos != in.size || out.pos != size) throw DamagedBundle("the data has the wrong size");
     bytes.resize(size);
     return bytes;
 }
@@ -118,29 +119,30 @@ void BundleFile::Descriptor::Close() {
 void BundleFile::ReadIndex() {
     const std::string header = ReadStored(0, kHeaderSize);
     std::string_view rest = header;
-    if (Take(rest, kMagic.size()) != kMagic) throw Error("it is no bundle");
+    if (Take(rest, kMagic.size()) != kMagic) throw DamagedBundle("it is no bundle");
     if (const uint32_t version = TakeNumber(rest); version != kVersion)
-        throw Error("its version {} is unknown", version);
+        throw DamagedBundle("its version {} is unknown", version);
 
     Block block{kHeaderSize, TakeNumber(rest), TakeNumber(rest)};
-    if (block.size > kMaxIndexSize) throw Error("the index is too large");
+    if (block.size > kMaxIndexSize) throw DamagedBundle("the index is too large");
     const std::string index = ReadBlock(block);
     for (rest = index; !rest.empty();) {
         block = {block.offset + block.storedSize, TakeNumber(rest), TakeNumber(rest)};
-        if (block.size > kMaxFileSize) throw Error("a file in it is too large");
+        if (block.size > kMaxFileSize) throw DamagedBundle("a file in it is too large");
         blocks_.push_back(block);
         paths_.emplace_back(Take(rest, TakeNumber(rest)));
     }
-    if (block.offset + block.storedSize != size_) throw Error("its length differs from what the index says");
+    if (block.offset + block.storedSize != size_) throw DamagedBundle("its length differs from what the index says");
 }
 
 std::string BundleFile::ReadStored(uint64_t offset, uint64_t size) const {
-    if (offset + size > size_) throw Error("it is cut short");
+    if (offset + size > size_) throw DamagedBundle("it is cut short");
     if (descriptor_.number < 0) return memory_.substr(offset, size);
     std::string bytes(size, '\0');
-    if (pread(descriptor_.number, bytes.data(), size, static_cast<off_t>(offset)) != static_cast<ssize_t>(size)) {
-        throw Error("it cannot be read to its end");
-    }
+    const ssize_t count = pread(descriptor_.number, bytes.data(), size, static_cast<off_t>(offset));
+    if (count < 0) throw Error(std::generic_category().message(errno));
+    // Shorter than it was when it was opened.
+    if (count != static_cast<ssize_t>(size)) throw DamagedBundle("it cannot be read to its end");
     return bytes;
 }
 

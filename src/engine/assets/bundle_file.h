@@ -4,14 +4,23 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/error.h"
+
 /// A named file on its way into a container.
 struct PackedFile {
     std::string path;
     std::string bytes;
 };
 
+/// What a bundle file throws when its bytes are not a sound bundle: cut short, altered, or something else. A file
+/// that the system cannot open or read throws a plain `Error`.
+class DamagedBundle final : public Error {
+public:
+    using Error::Error;
+};
+
 /// The container of a bundle; docs/packing.md gives the layout. Opening one reads its index only.
-/// Every member throws for a file that is cut short or altered.
+/// Every member throws `DamagedBundle` for a file that is cut short or altered.
 class BundleFile {
 public:
     static constexpr uint32_t kMaxFileSize = 1 << 28;

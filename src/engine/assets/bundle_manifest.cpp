@@ -5,7 +5,7 @@
 #include "engine/base/json.h"
 #include "engine/base/log.h"
 
-Ref<BundleManifest> BundleManifest::Read(const std::string& path) {
+Ref<BundleManifest> BundleManifest::Read(const std::string& path, Action whenDamaged) {
     try {
         const BundleFile bundle(path);
         if (bundle.paths().size() != 1) throw Error("it holds something else");
@@ -19,6 +19,7 @@ Ref<BundleManifest> BundleManifest::Read(const std::string& path) {
         return manifest;
     } catch (const Error& error) {
         Log::Error("cannot read the dependency manifest {}: {}", path, error.what());
+        if (whenDamaged && dynamic_cast<const DamagedBundle*>(&error)) whenDamaged();
         return nullptr;
     }
 }

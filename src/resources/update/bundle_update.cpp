@@ -9,6 +9,7 @@
 #include "platform/analytics_events.h"
 #include "resources/manager.h"
 #include "resources/update/down_progress.h"
+#include "resources/update/install.h"
 #include "resources/update/local_files.h"
 #include "resources/web/batches.h"
 #include "resources/web/requests.h"
@@ -27,23 +28,12 @@ std::string ReadList(const std::string& path) {
     return text;
 }
 
-/// The local list without the lines that the server's list changes, or none when it changes none. In place while
-/// a batch brings the new bundles, it keeps a file of the new edition from passing for the old one, which it may
-/// resemble down to its size; the batch's last step puts the server's list in its place.
-std::optional<std::string> WithoutChangedLines(const Md5List::LinesByName& local,
-                                               const std::vector<Md5List::Entry>& entries) {
-    Md5List::LinesByName kept = local;
-    for (const Md5List::Entry& entry : entries) {
-        const auto line = kept.find(entry.name);
-        if (line != kept.end() && line->second != entry.line) kept.erase(line);
-    }
-    if (kept.size() == local.size()) return std::nullopt;
-    std::vector<std::string_view> lines;
-    for (const auto& [name, line] : kept) lines.push_back(line);
-    std::ranges::sort(lines);
-    std::string text;
-    for (const std::string_view line : lines) text.append(line).append("\n");
-    return text;
+/// Once every bundle that it names is on the disk, the list takes the place of the installed one, with its edition.
+Action SwitchAction(Md5List::Text list) {
+    return [list = std::move(list)] {
+        Res::Manager::SwitchTo(*list);
+        Log::Info("写入的MD5文件地址路径：  {}", Res::Manager::LocalMd5ListPath());
+    };
 }
 
 /// Logs the first few items that `chosen` picks with `write`, and then how many more it picked, so that a long
@@ -94,12 +84,7 @@ Routine DownProgress::CheckAssets(VersionObject version) {
         co_return RefuseList("the server's md5 list is not the one that the version file names");
     }
 
-    // Last, once every bundle that it names is on the disk: the list vouches for them.
-    const Action replaceList = [localPath, serverText] {
-        Res::Manager::ReplaceLocalMd5List(*serverText);
-        Log::Info("写入的MD5文件地址路径：  {}", localPath);
-    };
-    co_await ParseMD5Text(version, *serverText, Md5List::Index(std::move(localText)), replaceList);
+    co_await ParseMD5Text(version, *serverText, Md5List::Index(std::move(localText)), SwitchAction(serverText));
 }
 
 void DownProgress::RefuseList(std::string_view reason) {
@@ -117,23 +102,29 @@ Routine DownProgress::ParseMD5Text(VersionObject version, std::string md5text,
     } catch (const Error& error) {
         co_return RefuseList(error.what());
     }
-    std::optional<std::string> withdrawn;
-    if (localMd5InfoDict) withdrawn = WithoutChangedLines(*localMd5InfoDict, entries);
+    // The entries share the text, which a switch to it needs once they are gone.
+    const Md5List::Text listText = entries.empty() ? nullptr : entries.front().text;
     Send("checkMd5Success");
     SetBar(0);
     TextChange(std::string(checkMesing));
-    const Web::DownList downlist = co_await FindChanged(version, std::move(entries), std::move(localMd5InfoDict));
+    const Web::DownList staged = co_await FindChanged(version, std::move(entries), std::move(localMd5InfoDict));
+    Res::Manager::KeepStaged(staged);
+    Web::DownList downlist;
+    std::ranges::copy_if(staged, std::back_inserter(downlist), [](const auto& item) { return !item->Ok; });
+    // Even a list that is already installed puts the bundles that it had to fetch again in place with a switch.
+    Action complete = downCompleteCallBack;
+    if (!complete && !staged.empty()) complete = SwitchAction(listText);
     progress->SetFillAmount(1);
     co_await NextFrame();
 
     const int64_t missing = Web::SumOf(downlist, &Web::DownItem::missingSize);
     Log::Info("需要下载资源大小:{}", missing);
     if (downlist.empty()) {
-        if (downCompleteCallBack) downCompleteCallBack();
+        if (complete) complete();
         co_return StartScripts();
     }
 
-    const Action download(this, [=, this] { Run(ChangeBundles(withdrawn, downlist, downCompleteCallBack)); });
+    const Action download(this, [=, this] { Run(DownAsset(downlist, complete)); });
     if (missing > kLargeDownload) progressVal = 0;
     if (missing <= kLargeDownload || downprogress != 0) co_return download();
     Send("ShowDownAssetsMB", {{"requiresize", std::to_string(missing)}, {"Count", std::to_string(downlist.size())}});
@@ -147,12 +138,12 @@ RoutineOf<Web::DownList> DownProgress::FindChanged(VersionObject version, std::v
     constexpr std::chrono::milliseconds kLongestHold(30);
 
     const bool compare = Service<Util::Variables>().NeedBundleResUpdate && local;
-    // What the list already names is looked at too, by its size alone: a copy that has since been cut short or
-    // deleted is fetched again, unless the package holds the very bundle that the line names.
+    // The package serves the very bundles that it holds. Of the others, what the list already names is looked at
+    // too, by its size alone: a copy that has since been cut short or deleted is fetched again.
     const Md5List::LinesByName packaged = Res::Manager::PackagedMd5Lines();
-    const auto inPlace = [&](const Md5List::Entry& entry) {
+    const auto ships = [&](const Md5List::Entry& entry) {
         const auto shipped = packaged.find(entry.name);
-        return (shipped != packaged.end() && shipped->second == entry.line) || Res::Manager::HoldsListedCopy(entry);
+        return shipped != packaged.end() && shipped->second == entry.line;
     };
     Web::DownList downlist;
     Wall::time_point since = Wall::now();
@@ -161,21 +152,13 @@ RoutineOf<Web::DownList> DownProgress::FindChanged(VersionObject version, std::v
         // Let go of as it is looked at, so that a long list and its items are not held whole at once.
         const Md5List::Entry entry = std::move(listed);
         const bool changed = compare && Md5List::Changed(*local, entry);
-        if (!changed && inPlace(entry)) continue;
-        const auto item = MakeRef<Web::DownItem>(version.BundleUrl(entry.name), Res::Manager::ABPath() + entry.name,
-                                                 entry.size, entry.checkValue);
-        if (!item->Ok) downlist.push_back(item);
+        if (ships(entry) || (!changed && Res::Manager::HoldsListedCopy(entry))) continue;
+        downlist.push_back(Res::Manager::StagedItem(version.BundleUrl(entry.name), entry));
         if (Wall::now() - since <= kLongestHold) continue;
         co_await NextFrame();
         since = Wall::now();
     }
     co_return downlist;
-}
-
-Routine DownProgress::ChangeBundles(std::optional<std::string> withdrawn, Web::DownList downlist,
-                                    Action completeCallBack) {
-    if (withdrawn) Res::Manager::ReplaceLocalMd5List(*withdrawn);
-    co_await DownAsset(std::move(downlist), std::move(completeCallBack));
 }
 
 Routine DownProgress::DownAsset(Web::DownList downlist, Action completeCallBack) {

@@ -11,8 +11,9 @@
 /// The first view. It brings the application and its bundles up to date, and then starts the scripts.
 ///
 /// A pass of the update ends in the scripts or in the message box, whose button carries it on or begins the next
-/// pass. A batch first takes the lines of what it changes out of the local md5 list, and the server's list replaces
-/// that last and in one step, so an update that is cut short is simply found again and never mixes two editions.
+/// pass. A batch fetches into the staging folder, and only a complete one switches editions, in one step that a kill
+/// or a power cut leaves old or new; so an update that is cut short leaves the installed edition whole, and is
+/// simply found again.
 class DownProgress final : public Component, private UpdateTexts {
 public:
     static void Describe(Description<DownProgress>& d);
@@ -90,11 +91,10 @@ private:
     Routine CheckAssets(VersionObject version);
     Routine ParseMD5Text(VersionObject version, std::string md5text,
                          std::optional<Md5List::LinesByName> localMd5InfoDict, Action downCompleteCallBack);
+    /// The downloads into the staging folder that the list needs, those already complete there included.
     RoutineOf<Web::DownList> FindChanged(VersionObject version, std::vector<Md5List::Entry> entries,
                                          std::optional<Md5List::LinesByName> local);
     void RefuseList(std::string_view reason);
-    /// Takes the lines of the bundles that it changes out of the local list, and then fetches them.
-    Routine ChangeBundles(std::optional<std::string> withdrawn, Web::DownList downlist, Action completeCallBack);
     Routine DownAsset(Web::DownList downlist, Action completeCallBack);
     void FailBatch(const Web::DownList& downlist);
 

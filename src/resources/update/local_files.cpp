@@ -7,6 +7,7 @@
 #include "engine/base/log.h"
 #include "engine/io/files.h"
 #include "resources/manager.h"
+#include "resources/update/install.h"
 #include "resources/web/requests.h"
 #include "script/lua_manager.h"
 
@@ -25,6 +26,7 @@ void ClearAllAbBundle() {
 std::string LocalMd5ListPath() { return ABPath() + "md5/md5"; }
 
 void ReplaceLocalMd5List(std::string_view text) {
+    MakeWay(ABPath(), "md5/md5");
     Files::Replace(LocalMd5ListPath(), text);
     Files::SyncFolder(std::filesystem::path(LocalMd5ListPath()).parent_path());
 }
@@ -34,14 +36,7 @@ std::vector<Md5List::Entry> LocalMd5List() {
     return list && !list->empty() ? Md5List::Parse(*list) : std::vector<Md5List::Entry>();
 }
 
-bool HoldsListedCopy(const Md5List::Entry& entry) {
-    const std::string path = ABPath() + entry.name;
-    if (Files::SizeOf(path) != entry.size) return false;
-    // A download leaves the size that it is heading for beside the file until it has verified the file, and one
-    // without a check value leaves it there.
-    const std::optional<std::string> marker = Files::ReadIfExists(path + "__");
-    return !marker || (entry.checkValue.empty() && *marker == std::to_string(entry.size));
-}
+bool HoldsListedCopy(const Md5List::Entry& entry) { return Files::SizeOf(ABPath() + entry.name) == entry.size; }
 
 Md5List::LinesByName PackagedMd5Lines() {
     std::optional<std::string> list;
@@ -56,6 +51,7 @@ std::optional<std::string> SavedMd5ListPath() {
 Routine CopyMD5() {
     constexpr int kTimeout = 300'000;
     const std::string target = LocalMd5ListPath();
+    MakeWay(ABPath(), "md5/md5");
     if (Files::Exists(target) && std::filesystem::file_size(target) > 0) co_return;
 
     const std::string source = WwwStreamingAssetsPath(true) + "md5/md5";

@@ -19,20 +19,20 @@ void ClearAllAbBundle();
 /// The update folder's md5 list.
 std::string LocalMd5ListPath();
 /// Whenever the process or the machine stops, the list is the old one or the new one, and the new one is on the disk
-/// once this returns.
+/// once this returns. Whatever stands in its way in the update folder goes first.
 void ReplaceLocalMd5List(std::string_view text);
 /// The bundles that it names for this process, or none while it is missing or empty. Throws for a list that
 /// cannot be trusted.
 std::vector<Md5List::Entry> LocalMd5List();
-/// Whether the update folder's copy of a listed bundle may be used: it has the size that the list gives, and no
-/// download of it is unfinished or unverified. It looks at the file system only.
+/// Whether the update folder holds a copy of a listed bundle at the size that the list gives. It looks at the file
+/// system only.
 bool HoldsListedCopy(const Md5List::Entry& entry);
-/// The packaged md5 list's lines. The packaged bundle of a line that is among them serves while the update folder
-/// has no copy of it.
+/// The packaged md5 list's lines. A bundle whose line is among them is served from the package.
 Md5List::LinesByName PackagedMd5Lines();
 /// The save folder's; none while there is no save folder.
 std::optional<std::string> SavedMd5ListPath();
-/// Seeds the update folder's md5 list from the packaged one, when it is missing or empty.
+/// Seeds the update folder's md5 list from the packaged one, when it is missing or empty, after clearing what stands
+/// in its way.
 Routine CopyMD5();
 
 }  // namespace Res::Manager

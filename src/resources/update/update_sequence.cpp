@@ -14,6 +14,7 @@
 #include "resources/mapping_data.h"
 #include "resources/packages/down_manager.h"
 #include "resources/update/down_progress.h"
+#include "resources/update/install.h"
 #include "resources/update/local_files.h"
 #include "resources/web/batches.h"
 #include "resources/web/requests.h"
@@ -76,6 +77,7 @@ Routine DownProgress::Pass() {
     Send("StartUnzipRes");
 
     Res::Manager::Init();
+    Res::Manager::FinishSwitch();
     if (!Res::Manager::abdown()) co_return StartScripts();
     if (!co_await FetchVersion()) co_return OfferRestart(tipmes1);
     Service<AppConst>().subVersion = versionObj->getSubVersion();

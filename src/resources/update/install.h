@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/base/callback.h"
+#include "resources/update/md5_list.h"
+#include "resources/web/down_item.h"
+
+// The install on the device, and how one edition takes the place of another.
+//
+// The install is the update folder's md5 list and the copies of its edition: a line that is the packaged list's
+// is served from the package, every other from the update folder. The next edition gathers in the staging folder,
+// which mirrors the update folder, with the partial files and their size markers beside its bundles. Once every
+// bundle is there and on the disk, the new list is written to the staging folder as the record of a switch, and the
+// switch moves the staged bundles in, deletes the copies that the new edition does not name, and replaces the list.
+// A start that finds the record finishes the switch, which does the same however often it is begun.
+namespace Res::Manager {
+
+/// The writable folder's "staging/".
+std::string StagingPath();
+
+/// A download of a listed bundle into the staging folder, after whatever stood in its way there has been removed.
+Ref<Web::DownItem> StagedItem(std::string url, const Md5List::Entry& entry);
+/// Deletes from the staging folder every file but those of these items, so that an edition that was given up
+/// leaves nothing behind.
+void KeepStaged(const Web::DownList& staged);
+/// Makes the edition of `list` the install. Each bundle that it names outside the package must be staged, complete
+/// and on the disk, unless the update folder already holds it. Throws when the disk refuses; once the record has
+/// been written, the switch is finished at the next start.
+void SwitchTo(std::string_view list);
+/// Finishes the switch that a kill or a power cut interrupted, if there is one. It must run before anything reads
+/// the install. Throws when the disk refuses.
+void FinishSwitch();
+
+/// Removes whatever stands in the way of the file `name` below `folder`, `folder` itself included: what is no
+/// folder where a folder goes, and what is no file where the file goes. Links are removed, never followed.
+void MakeWay(const std::string& folder, std::string_view name);
+/// For a bundle found damaged at `path`: none, unless it lies in the update folder, where it is deleted, so that the
+/// next update fetches it again.
+Action DeleteWhenDamaged(const std::string& path);
+
+}  // namespace Res::Manager
