@@ -63,6 +63,7 @@ Routine DownProgress::CheckAssets(VersionObject version) {
     }
 
     Log::Info(" Md5不匹配，需要下载");
+    Doing(fmt::format("was fetching the md5 list {}", serverUrl));
     Service<Util::Variables>().NeedBundleResUpdate = true;
     const Ref<HttpRequest> request = co_await Util::Down(serverUrl, kRequestTimeout, false);
     if (!Util::DownOk(request)) {
@@ -103,6 +104,7 @@ Routine DownProgress::ParseMD5Text(VersionObject version, std::string md5text,
     std::optional<std::string> withdrawn;
     if (localMd5InfoDict) withdrawn = WithoutChangedLines(*localMd5InfoDict, entries);
     Send("checkMd5Success");
+    Doing("was comparing the md5 lists");
     SetBar(0);
     TextChange(std::string(checkMesing));
     const Web::DownList downlist = co_await FindChanged(version, std::move(entries), std::move(localMd5InfoDict));
@@ -161,6 +163,7 @@ Routine DownProgress::ChangeBundles(std::optional<std::string> withdrawn, Web::D
 
 Routine DownProgress::DownAsset(Web::DownList downlist, Action completeCallBack) {
     for (const auto& item : downlist) Log::Info("DownAsset 需要下载资源：{}", item->url);
+    Doing(fmt::format("was fetching {} bundles, the first from {}", downlist.size(), downlist.front()->url));
     speed_ = {.total = Web::SumOf(downlist, &Web::DownItem::size), .lastTime = Time::RealNow()};
     if (downprogress == 0) {
         Send("startDownAssets", {{"URL", downlist.front()->url}, {"Count", std::to_string(downlist.size())}});
