@@ -77,13 +77,15 @@ void OnSignal(int signal) {
 
 /// For a run that has not ended by the deadline.
 std::string StuckReport() {
-    const std::string quitting = fmt::format("quitting on {} without waiting any longer: ", SignalName(interrupts.signal));
+    const std::string quitting =
+        fmt::format("quitting on {} without waiting any longer: ", SignalName(interrupts.signal));
     const char* call = Lua::LuaManager::CallUnderWay::Outermost();
     if (!call && !interrupts.scriptRunning) {
         return fmt::format("{}the run had not ended {} s later", quitting, InterruptWatch::kDeadline.count());
     }
-    const std::string running = fmt::format("{}a script was still running {} s later, in {}", quitting,
-                                            InterruptWatch::kDeadline.count(), CallName(call ? call : interrupts.call.load()));
+    const std::string running =
+        fmt::format("{}a script was still running {} s later, in {}", quitting, InterruptWatch::kDeadline.count(),
+                    CallName(call ? call : interrupts.call.load()));
     if (!interrupts.stopped.load(std::memory_order_acquire)) {
         return running + ", in compiled code, whose place cannot be seen";
     }

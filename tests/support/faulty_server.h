@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <mutex>
+#include <utility>
 
 #include "engine/io/files.h"
 #include "support/web_server.h"

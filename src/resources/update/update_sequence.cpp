@@ -256,9 +256,9 @@ Routine DownProgress::InitLua() {
 void DownProgress::RefuseScriptBundles(const std::exception_ptr& failure) {
     // The bundle that failed is the last one tried.
     const std::string failed = Res::Manager::UnreadScriptBundles().back();
-    if (failure) LoggingFailure(fmt::format("cannot read the script bundle {}: ", failed), [&] {
-        std::rethrow_exception(failure);
-    });
+    if (failure)
+        LoggingFailure(fmt::format("cannot read the script bundle {}: ", failed),
+                       [&] { std::rethrow_exception(failure); });
     for (const std::string& path : Res::Manager::UnreadScriptBundles()) {
         if (!path.starts_with(Res::Manager::ABPath())) continue;
         // So that the next pass fetches it again, or lets the packaged one serve.
