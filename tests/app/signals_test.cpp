@@ -15,10 +15,14 @@ TEST(Signals, ASignalEndsARunWhoseScriptNeverReturns) {
                 local sum = 0
                 while true do sum = sum + Util.GetRandom(0, 2) end
             end
+            -- The stop is an error, which a careless script may catch.
+            if os.getenv("LOOP") == "catching" then
+                while true do pcall(function() while true do end end) end
+            end
             while true do end
         end
         return { Start = function()
-            if os.getenv("LOOP") == "interpreted" then jit.off() end
+            if os.getenv("LOOP") ~= "compiled" and os.getenv("LOOP") ~= "member" then jit.off() end
             if os.getenv("WHERE") == "update" then Frame.update:Add(spin) else spin() end
         end })");
     const ProgramResult packed = RunProgram(
@@ -39,9 +43,11 @@ TEST(Signals, ASignalEndsARunWhoseScriptNeverReturns) {
         // Whichever way the calls of the bound member take, the line names the signal and the call.
         {"LOOP=member", "WHERE=update", SIGINT, "quitting on SIGINT"},
         {"LOOP=interpreted", "WHERE=update", SIGTERM,
-         "quitting on SIGTERM: a script was running, in Frame.update, and was stopped at Main.lua:8"},
+         "quitting on SIGTERM: a script was running, in Frame.update, and was stopped at Main.lua:12"},
+        {"LOOP=catching", "WHERE=start", SIGTERM,
+         "a script was still running 3 s later, in Main.Start, and it went on after it was stopped at Main.lua:"},
         {"LOOP=interpreted", "WHERE=start", SIGINT,
-         "quitting on SIGINT: a script was running, in Main.Start, and was stopped at Main.lua:8"},
+         "quitting on SIGINT: a script was running, in Main.Start, and was stopped at Main.lua:12"},
     };
     for (const auto& [loop, where, signal, said] : cases) {
         const std::string data = folder / loop + where;

@@ -30,10 +30,12 @@ struct Interruptible {
 Interruptible interruptible;
 static_assert(std::atomic<Machine*>::is_always_lock_free && std::atomic<State::Stopped>::is_always_lock_free);
 
-/// A count hook, set for one instruction; the interpreter calls it in the script's own frame.
+/// A count hook, set for one instruction; the interpreter calls it in the script's own frame. It waits for a
+/// script's own code, so that the binder's script, between a direct call and the reading of its result, goes on.
 void StopScript(lua_State* thread, lua_Debug* frame) {
-    lua_sethook(thread, nullptr, 0, 0);
     lua_getinfo(thread, "Sl", frame);
+    if (frame->source[0] == '=') return;
+    lua_sethook(thread, nullptr, 0, 0);
     char place[LUA_IDSIZE + 16];
     std::snprintf(place, sizeof place, "%s:%d", frame->short_src, frame->currentline);
     if (const State::Stopped stopped = interruptible.stopped.load()) stopped(place);
