@@ -105,7 +105,9 @@ InterruptWatch::InterruptWatch() {
     struct sigaction action = {};
     action.sa_handler = OnSignal;
     action.sa_flags = SA_RESTART;
+    // The other one waits for the handler, and then finds the default action.
     sigemptyset(&action.sa_mask);
+    for (const int signal : kSignals) sigaddset(&action.sa_mask, signal);
     for (const int signal : kSignals) sigaction(signal, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 }

@@ -3,6 +3,9 @@
 #include "engine/io/files.h"
 #include "support/game_test.h"
 
+using testing::AllOf;
+using testing::Not;
+
 namespace {
 
 /// A signal ends a run within its deadline, whatever the script that it finds running does.
@@ -63,6 +66,17 @@ TEST(Signals, ASignalEndsARunWhoseScriptNeverReturns) {
         EXPECT_THAT(Files::Read(data + "/log.txt"), AllOf(HasSubstr("spinning\n"), HasSubstr(said)))
             << loop << " " << where;
     }
+
+    // A second signal does not wait for the deadline. Two of one kind could merge into one.
+    RunningProgram run({"/usr/bin/env", "LOOP=compiled", BuildPath("bin/vortmark"), "--headless", "--packaged",
+                        folder / "packaged", "--writable", folder / "twice"});
+    ASSERT_TRUE(run.AwaitOutput("spinning\n", std::chrono::seconds(60)));
+    run.Signal(SIGTERM);
+    run.Signal(SIGINT);
+    const std::optional<ProgramResult> end = run.AwaitEnd(std::chrono::seconds(30));
+    ASSERT_TRUE(end);
+    EXPECT_THAT(end->status, testing::AnyOf(128 + SIGINT, 128 + SIGTERM));
+    EXPECT_THAT(end->output, Not(HasSubstr("without waiting any longer")));
 }
 
 }  // namespace
