@@ -86,10 +86,12 @@ std::string StuckReport() {
     const std::string running =
         fmt::format("{}a script was still running {} s later, in {}", quitting, InterruptWatch::kDeadline.count(),
                     CallName(call ? call : interrupts.call.load()));
-    if (!interrupts.stopped.load(std::memory_order_acquire)) {
-        return running + ", in compiled code, whose place cannot be seen";
-    }
-    return fmt::format("{}, and it went on after it was stopped at {}", running, interrupts.place);
+    const bool stoppedThisOne =
+        interrupts.stopped.load(std::memory_order_acquire) && (!call || call == interrupts.stoppedCall);
+    if (stoppedThisOne) return fmt::format("{}, and it went on after it was stopped at {}", running, interrupts.place);
+    // The hook was set for the script that ran at the signal, and only compiled code or a finaliser never meets it.
+    return interrupts.scriptRunning ? running + ", in compiled code or a finaliser, whose place cannot be seen"
+                                    : running;
 }
 
 }  // namespace
@@ -127,6 +129,7 @@ InterruptWatch::~InterruptWatch() {
 int InterruptWatch::caught() const { return interrupts.signal; }
 
 std::string InterruptWatch::Report() const {
+    Lua::State::Interrupt(nullptr);
     const std::string quitting = fmt::format("quitting on {}", SignalName(interrupts.signal));
     if (!interrupts.scriptRunning) return quitting;
     if (!interrupts.stopped.load(std::memory_order_acquire)) {

@@ -22,7 +22,9 @@ public:
 
     /// The first signal, or 0.
     int caught() const;
-    /// The log's line for it: which signal, and the script that it stopped, if one was running.
+    /// For the end of the frame in which the signal came, which ended the call that it found running: the log's
+    /// line, which says which signal and the script that it stopped, if one was running. A stop that has not come
+    /// by then is withdrawn, so that no script of the shutdown meets it.
     std::string Report() const;
 
     static int StatusFor(int signal) { return 128 + signal; }

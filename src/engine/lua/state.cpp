@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <lua.hpp>
 
 #include "engine/base/log.h"
@@ -21,6 +22,8 @@ int Compile(lua_State* thread, std::string_view source, std::string_view fileNam
     return luaL_loadbufferx(thread, source.data(), source.size(), fmt::format("@{}", fileName).c_str(), "t");
 }
 
+constexpr const char* kSupportChunk = "=bindings";
+
 /// What a signal handler may reach, which must not be a service: it can arrive while one is being made.
 struct Interruptible {
     std::atomic<Machine*> machine = nullptr;
@@ -32,13 +35,18 @@ static_assert(std::atomic<Machine*>::is_always_lock_free && std::atomic<State::S
 
 /// A count hook, set for one instruction; the interpreter calls it in the script's own frame. It waits for a
 /// script's own code, so that the binder's script, between a direct call and the reading of its result, goes on.
+/// The machine calls no hook while it runs a finaliser.
 void StopScript(lua_State* thread, lua_Debug* frame) {
-    lua_getinfo(thread, "Sl", frame);
-    if (frame->source[0] == '=') return;
+    const State::Stopped stopped = interruptible.stopped.load();
+    if (stopped) {
+        lua_getinfo(thread, "Sl", frame);
+        if (std::strcmp(frame->source, kSupportChunk) == 0) return;
+    }
     lua_sethook(thread, nullptr, 0, 0);
+    if (!stopped) return;
     char place[LUA_IDSIZE + 16];
     std::snprintf(place, sizeof place, "%s:%d", frame->short_src, frame->currentline);
-    if (const State::Stopped stopped = interruptible.stopped.load()) stopped(place);
+    stopped(place);
     lua_pushfstring(thread, "%s: the script was stopped, because the program is quitting", place);
     RaiseError(thread);
 }
@@ -149,7 +157,7 @@ State::State() : machine_(std::make_unique<Machine>()) {
     machine_->errorHandler = luaL_ref(thread, LUA_REGISTRYINDEX);
     lua_pushvalue(thread, LUA_REGISTRYINDEX);
 
-    luaL_loadbuffer(thread, kSupportScript.data(), kSupportScript.size(), "=bindings");
+    luaL_loadbuffer(thread, kSupportScript.data(), kSupportScript.size(), kSupportChunk);
     Closure(*machine_, Machine::CollectBox).Push(machine_->mainStack());
     lua_pushlightuserdata(thread, &machine_->fast.status);
     Closure(*machine_, Machine::TakeFastResult).Push(machine_->mainStack());
@@ -203,9 +211,10 @@ std::optional<std::string> State::CheckSyntax(std::string_view source, std::stri
 bool State::Interrupt(Stopped stopped) noexcept {
     // The handler runs on the thread that the signal interrupted, so what that thread stored before it called
     // into the machine is in memory; and setting a hook is the one thing that the machine allows from a signal.
-    const Machine* machine = interruptible.machine.load();
-    if (!machine || machine->callDepth == 0) return false;
+    // A hook that finds the stop withdrawn removes itself.
     interruptible.stopped = stopped;
+    const Machine* machine = interruptible.machine.load();
+    if (!stopped || !machine || machine->callDepth == 0) return false;
     lua_sethook(machine->main, StopScript, LUA_MASKCOUNT, 1);
     return true;
 }

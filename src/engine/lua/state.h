@@ -56,9 +56,9 @@ public:
     static std::optional<std::string> CheckSyntax(std::string_view source, std::string_view fileName);
 
     /// For a signal handler on the thread that runs the scripts: stops the script that is running at its next
-    /// interpreted instruction, with an error that names its place, which `stopped` hears first. Compiled code
-    /// runs on until it leaves its trace, and a script that catches the error goes on. False, doing nothing,
-    /// while no script runs.
+    /// interpreted instruction of its own, with an error that names its place, which `stopped` hears first.
+    /// Compiled code and finalisers run on until they return to interpreted code, and a script that catches the
+    /// error goes on. False, doing nothing, while no script runs. With null, it withdraws a stop still to come.
     static bool Interrupt(Stopped stopped) noexcept;
 
     // Modules.
