@@ -113,6 +113,16 @@ TEST(CommandLine, ARunWhoseScriptsNeverStartedFailsAndItsLastLineSaysWhy) {
          {"--set", "scriptKey=" + std::string(64, 'e')},
          1,
          {unfit, "lua64: cannot decrypt"}},
+        {"store offer",
+         [](const std::string& packaged, const std::string&) {
+             Json version = Json::Parse(Files::Read(packaged + "/version.json"));
+             version.Set("version", "2.0.0");
+             version.Set("shopUrl", "https://store.invalid/vortmark");
+             Files::Write(packaged + "/version.json", version.Dump());
+         },
+         {},
+         1,
+         {"\"Please go to the store to update! <color=#67d>https://store.invalid/vortmark</color>\""}},
         {"no version file",
          [](const std::string&, const std::string&) {},
          {"--set", "versionUrl=" + server.url("/none.json")},

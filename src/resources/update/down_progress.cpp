@@ -62,7 +62,8 @@ void DownProgress::ShowPercentage(std::string_view suffix) {
 
 void DownProgress::ShowMessageBox(std::string_view title, std::string_view body, std::string_view okmes,
                                   Action okAction, Action bgClickAction) {
-    Doing(fmt::format("waits for the button of its message box \"{}\"", body));
+    // On one line, because it may end up as the last line of a run.
+    Doing(fmt::format("waits for the button of its message box \"{}\"", ReplaceAll(body, "\n", " ")));
     progressVal = progress->fillAmount();
     MessageShow->SetActive(true);
     this->title->SetText(std::string(title));
