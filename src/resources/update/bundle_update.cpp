@@ -163,13 +163,13 @@ Routine DownProgress::ChangeBundles(std::optional<std::string> withdrawn, Web::D
 
 Routine DownProgress::DownAsset(Web::DownList downlist, Action completeCallBack) {
     for (const auto& item : downlist) Log::Info("DownAsset 需要下载资源：{}", item->url);
-    Doing(fmt::format("was fetching {} bundles, the first from {}", downlist.size(), downlist.front()->url));
     speed_ = {.total = Web::SumOf(downlist, &Web::DownItem::size), .lastTime = Time::RealNow()};
     if (downprogress == 0) {
         Send("startDownAssets", {{"URL", downlist.front()->url}, {"Count", std::to_string(downlist.size())}});
         downprogress = 0.01f;
     }
 
+    Doing(fmt::format("was fetching {} bundles, the first from {}", downlist.size(), downlist.front()->url));
     const auto report = [this](float share) {
         ProgressChange(downprogress + (1 - downprogress) * share);
         speed_.Report(share, *speedTxt);
