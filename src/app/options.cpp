@@ -74,8 +74,10 @@ std::optional<Options> Options::Parse(int argc, const char* const* argv) {
     line.Option("--input", "FILE", options.inputFile, "Replays pointer and key events");
     line.Option("--screenshot", "FILE.png", options.screenshotFile, "Saves the last frame");
     line.Footer(
-        "The exit status is what the scripts gave App.Quit, else 0; it is 1 when they could not start (common/common "
-        "or Main did not load, or Main.Start raised), and 2 for unusable arguments or settings.");
+        "The exit status is what the scripts gave App.Quit, else 0. It is 1 when they never started: common/common or "
+        "Main did not load, Main.Start raised, or the start-up update had not handed over to them when the run ended, "
+        "its message box waiting or its downloads unfinished; the last line says why. It is 128 and the signal's "
+        "number for a run that SIGINT or SIGTERM ended, and 2 for unusable arguments or settings.");
     if (!line.Parse(argc, argv)) return std::nullopt;
 
     if (const double step = options.fixedStep.value_or(1); !(step > 0 && step <= 60)) {

@@ -1,12 +1,13 @@
 #include "app/run.h"
 
 #include <chrono>
-#include <csignal>
 #include <thread>
 
+#include "app/interrupts.h"
 #include "app/wiring.h"
 #include "core/game_main.h"
 #include "engine/assets/bundle.h"
+#include "engine/base/log.h"
 #include "engine/input/replay.h"
 #include "engine/input/window_events.h"
 #include "engine/io/files.h"
@@ -14,23 +15,44 @@
 #include "engine/render/window.h"
 #include "engine/scene/clock.h"
 #include "engine/scene/frame_rate.h"
+#include "resources/update/down_progress.h"
 #include "script/lua_manager.h"
 
 namespace {
 
 constexpr int kFailedStart = 1;
 
-volatile std::sig_atomic_t interrupted = 0;
+/// The first line of the last error that the main thread logged, for the line that ends a run without scripts.
+class LastError {
+public:
+    LastError() { Log::messageLogged().Add(note_); }
+    LastError(const LastError&) = delete;
+    LastError& operator=(const LastError&) = delete;
+    ~LastError() { Log::messageLogged().Remove(note_); }
 
-/// An interrupt quits in good order, so that the log and the preferences are written; a second one does not wait.
-void CatchSignals() {
-    for (const int number : {SIGINT, SIGTERM}) {
-        std::signal(number, [](int caught) {
-            interrupted = 1;
-            std::signal(caught, SIG_DFL);
-        });
+    std::string Describe() const { return error_.empty() ? "" : "; the last error: " + error_; }
+
+private:
+    std::string error_;
+    const Callback<void(std::string_view, LogType)> note_ = [this](std::string_view message, LogType type) {
+        if (type >= LogType::Error) error_ = message.substr(0, message.find('\n'));
+    };
+};
+
+/// A game whose scripts never started must not look like one that ran, to a build that tries it; the last line
+/// says why.
+int Conclude(int status, const LastError& lastError) {
+    if (status != 0) return status;
+    if (Lua::LuaManager::startFailed()) {
+        Log::Error("the scripts could not start{}", lastError.Describe());
+        return kFailedStart;
     }
-    std::signal(SIGPIPE, SIG_IGN);
+    if (!Lua::LuaManager::started()) {
+        Log::Error("the scripts never started in {} frames: {}{}", Time::FrameCount(), DownProgress::Standing(),
+                   lastError.Describe());
+        return kFailedStart;
+    }
+    return status;
 }
 
 /// Keeps frames to the wall clock.
@@ -65,8 +87,11 @@ void OpenGraphics(const Options& options) {
 
 int Run(const Options& options) {
     InputReplay replay = options.inputFile.empty() ? InputReplay() : InputReplay(options.inputFile);
-    CatchSignals();
+    // An interrupt quits in good order, so that the log and the preferences are written, unless a script keeps
+    // the run from it.
+    const InterruptWatch interrupts;
     Application application(options.config);
+    const LastError lastError;
     OpenGraphics(options);
     ConnectFloors();
     if (!options.fixedStep) Service<Clock>().longestFrame = 1.0 / 3;
@@ -78,10 +103,13 @@ int Run(const Options& options) {
         PumpWindowEvents();
         replay.PostNextFrame();
         application.Step(elapsed);
-        if (interrupted || Time::FrameCount() == options.frames) App::Quit(0);
+        if (const int signal = interrupts.caught()) {
+            Log::Warning(interrupts.Report());
+            App::Quit(InterruptWatch::StatusFor(signal));
+        } else if (Time::FrameCount() == options.frames) {
+            App::Quit(0);
+        }
     }
     if (!options.screenshotFile.empty()) Files::Write(options.screenshotFile, Graphics::Screenshot()->EncodePng());
-    // A game whose scripts never started must not look like one that ran, to a build that tries it.
-    const int status = *App::ExitStatus();
-    return status == 0 && Lua::LuaManager::startFailed() ? kFailedStart : status;
+    return Conclude(*App::ExitStatus(), lastError);
 }

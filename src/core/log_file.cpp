@@ -1,5 +1,8 @@
 #include "core/log_file.h"
 
+#include <atomic>
+#include <mutex>
+
 #include "engine/io/files.h"
 #include "engine/scene/application.h"
 #include "engine/scene/clock.h"
@@ -8,26 +11,44 @@ namespace {
 
 constexpr Seconds kQuietTime = 0.5f;
 
+struct LogFile;
+
+/// Only the main thread writes to the file, but for `WriteLogNow`; the lock and the way to the file are not a
+/// service, because that runs on another thread.
+struct OpenFile {
+    std::timed_mutex lock;
+    LogFile* file = nullptr;
+};
+
+OpenFile openFile;
+
 struct LogFile {
     LogFile() {
         App::On(Phase::Poll, [this] {
             if (writeTime && Time::RealNow() + kTimeTolerance >= *writeTime) Write();
         });
+        const std::scoped_lock hold(openFile.lock);
+        openFile.file = this;
     }
 
     ~LogFile() {
         Log::messageLogged().Remove(handler);
         Guarded([this] { Write(); });
+        const std::scoped_lock hold(openFile.lock);
+        openFile.file = nullptr;
     }
 
     /// A failure keeps the lines, and the report of it starts the next burst.
     void Write() {
+        const std::scoped_lock hold(openFile.lock);
         writeTime.reset();
-        if (!logmes.empty()) Files::Append(Util::LogPath(), logmes);
+        if (!logmes.empty()) Files::Append(path, logmes);
         logmes.clear();
     }
 
-    bool _writeLog = false;
+    std::atomic<bool> _writeLog = false;
+    std::string path;
+    /// Under `openFile.lock`.
     std::string logmes;
     std::optional<double> writeTime;
     const Callback<void(std::string_view, LogType)> handler = [](std::string_view message, LogType type) {
@@ -49,8 +70,12 @@ std::string Util::LogPath() { return (IsWin() ? App::PackagedPath() : App::Writa
 
 void Util::WriteLogToFile(bool open) {
     LogFile& file = Service<LogFile>();
-    if (std::exchange(file._writeLog, open) == open) return;
+    if (file._writeLog.exchange(open) == open) return;
     if (open) {
+        {
+            const std::scoped_lock hold(openFile.lock);
+            file.path = LogPath();
+        }
         Log::Info("开启日志写入文件:{}", LogPath());
         Guarded([] { Files::Delete(LogPath()); });
         Log::messageLogged().Add(file.handler);
@@ -62,10 +87,21 @@ void Util::WriteLogToFile(bool open) {
 
 void Util::WriteLog(std::string_view condition, std::string_view /*statckTrace*/, LogType /*type*/) {
     LogFile& file = Service<LogFile>();
+    const std::scoped_lock hold(openFile.lock);
     file.logmes.append(condition).append("\n");
     // A burst is written once it has been quiet for half a second, and no line waits longer than that,
     // so a stream that never pauses is written in bursts too.
     if (!file.writeTime) file.writeTime = Time::RealNow() + kQuietTime;
+}
+
+void Util::WriteLogNow(std::string_view lastLine) {
+    constexpr std::chrono::seconds kLongestWait(1);
+    const std::unique_lock hold(openFile.lock, kLongestWait);
+    LogFile* file = openFile.file;
+    if (!hold || !file || !file->_writeLog) return;
+    file->logmes.append(lastLine).append("\n");
+    Guarded([&] { Files::Append(file->path, file->logmes); });
+    file->logmes.clear();
 }
 
 void Util::LogSwitch(bool openNormal, bool openWarning, bool openError) {

@@ -18,4 +18,8 @@ void WriteLog(std::string_view condition, std::string_view statckTrace, LogType 
 /// Chooses what the logger lets through; with `openError` false, nothing.
 void LogSwitch(bool openNormal, bool openWarning, bool openError);
 
+/// For a watchdog thread, while the main thread may be stuck: writes what the file has not been given yet, and
+/// then `lastLine`. Does nothing while the file is off, or when it stays busy for a second.
+void WriteLogNow(std::string_view lastLine);
+
 }  // namespace Util

@@ -4,6 +4,7 @@
 
 #include "engine/base/log.h"
 #include "engine/scene/scene_object.h"
+#include "script/lua_manager.h"
 
 namespace Lua {
 
@@ -47,10 +48,12 @@ void LuaUpdateBehavior::SetLuaTable(Table table) {
 }
 
 void LuaUpdateBehavior::Update() {
+    const LuaManager::CallUnderWay call("LuaUpdateBehavior.Update");
     if (lua && update) update.Call(lua);
 }
 
 void LuaUpdateBehavior::LateUpdate() {
+    const LuaManager::CallUnderWay call("LuaUpdateBehavior.LateUpdate");
     if (lua && lateUpdate) lateUpdate.Call(lua);
 }
 

@@ -1,5 +1,7 @@
 #include "script/lua_manager.h"
 
+#include <atomic>
+
 #include "core/pools/object_pool_manager.h"
 #include "engine/base/text.h"
 #include "engine/lua/modules/modules.h"
@@ -15,16 +17,31 @@ namespace {
 struct Host {
     Handle<LuaManager> instance;
     bool startFailed = false;
+    bool started = false;
 };
+
+/// Not a service: a watchdog thread reads it while the main thread is stuck in a script.
+std::atomic<const char*> outermostCall = nullptr;
 
 /// Raises the scripts' frame events.
 class FrameDriver final : public Component {
 private:
-    void FixedUpdate() override { Service<FrameEvents>().fixedUpdate(Time::Delta()); }
-    void Update() override { Service<FrameEvents>().update(Time::Delta(), Time::UnscaledDelta()); }
+    void FixedUpdate() override {
+        const LuaManager::CallUnderWay call("Frame.fixedUpdate");
+        Service<FrameEvents>().fixedUpdate(Time::Delta());
+    }
+
+    void Update() override {
+        const LuaManager::CallUnderWay call("Frame.update");
+        Service<FrameEvents>().update(Time::Delta(), Time::UnscaledDelta());
+    }
 
     void LateUpdate() override {
-        Guarded(Service<FrameEvents>().lateUpdate);
+        {
+            const LuaManager::CallUnderWay call("Frame.lateUpdate");
+            Guarded(Service<FrameEvents>().lateUpdate);
+        }
+        const LuaManager::CallUnderWay call("the collector's step, with the finalisers that it runs");
         if (const Handle<LuaManager> host = LuaManager::instance()) host->lua().CollectStep();
     }
 };
@@ -57,19 +74,39 @@ State& LuaManager::lua() const {
 void LuaManager::Init(const std::string& notice) {
     try {
         Open();
-        if (const Function start = LoadMainModule("Main")) start.Call(notice);
+        const Function start = [] {
+            const CallUnderWay loading("the loading of common/common and Main");
+            return LoadMainModule("Main");
+        }();
+        const CallUnderWay call("Main.Start");
+        if (start) start.Call(notice);
     } catch (...) {
         Service<Host>().startFailed = true;
         throw;
     }
+    Service<Host>().started = true;
 }
 
 bool LuaManager::startFailed() { return Service<Host>().startFailed; }
 
+bool LuaManager::started() { return Service<Host>().started; }
+
 void LuaManager::InitTest() {
     Open();
+    const CallUnderWay call("Test/TvnTest.Start");
     if (const Function start = LoadMainModule("Test/TvnTest")) start.Call();
 }
+
+LuaManager::CallUnderWay::CallUnderWay(const char* name) {
+    const char* none = nullptr;
+    outermost_ = outermostCall.compare_exchange_strong(none, name, std::memory_order_relaxed);
+}
+
+LuaManager::CallUnderWay::~CallUnderWay() {
+    if (outermost_) outermostCall.store(nullptr, std::memory_order_relaxed);
+}
+
+const char* LuaManager::CallUnderWay::Outermost() { return outermostCall.load(std::memory_order_relaxed); }
 
 State& LuaManager::Open() {
     if (instance()) throw Error("the script host is running already");

@@ -19,6 +19,8 @@ public:
     static void Init(const std::string& notice);
     /// True once an `Init` has failed in this run.
     static bool startFailed();
+    /// True once an `Init` has called Main's "Start" and it has returned, in this run.
+    static bool started();
     /// The same with the module "Test/TvnTest", whose "Start" gets no argument.
     static void InitTest();
     /// Only the state, its libraries and the bindings; no module is required.
@@ -34,6 +36,22 @@ public:
     /// Throws once the state is closed.
     State& lua() const;
 
+    /// Names one of the host's own calls into the scripts while it is under way, for a report of a script that
+    /// never returns. The name is a literal. Calls nest: the outermost is the one that the program made.
+    class CallUnderWay {
+    public:
+        explicit CallUnderWay(const char* name);
+        CallUnderWay(const CallUnderWay&) = delete;
+        CallUnderWay& operator=(const CallUnderWay&) = delete;
+        ~CallUnderWay();
+
+        /// The outermost one, or null. Any thread may ask.
+        static const char* Outermost();
+
+    private:
+        bool outermost_;
+    };
+
 private:
     /// Gives the "Start" function of the module, if it has one.
     static Function LoadMainModule(std::string_view module);
@@ -44,7 +62,8 @@ private:
     void OnDestroy() override;
 
     template <class... Args>
-    void Forward(std::string_view name, Args... args) const {
+    void Forward(const char* name, Args... args) const {
+        const CallUnderWay call(name);
         if (const Function function = mainTable ? mainTable.GetFunction(name) : nullptr) function.Call(args...);
     }
 

@@ -1,8 +1,19 @@
+#include <filesystem>
+
 #include "engine/base/text.h"
 #include "engine/io/files.h"
+#include "support/faulty_server.h"
 #include "support/game_test.h"
 
+using testing::AllOf;
+using testing::Not;
+
 namespace {
+
+std::string LastLine(std::string_view output) {
+    if (output.ends_with('\n')) output.remove_suffix(1);
+    return std::string(output.substr(output.rfind('\n') + 1));
+}
 
 TEST(CommandLine, UnusableArgumentsGiveStatus2AndOneLine) {
     const TempFolder folder;
@@ -60,8 +71,99 @@ TEST(CommandLine, ARunWhoseScriptsCouldNotStartFails) {
         EXPECT_EQ(run.status, status) << breaking << " " << quit << "\n" << run.output;
         EXPECT_EQ(Contains(run.output, "started\n"), started) << run.output;
     }
-    EXPECT_THAT(RunProgram({BuildPath("bin/vortmark"), "--help"}).output,
-                HasSubstr("it is 1 when they could not start"));
+    EXPECT_THAT(RunProgram({BuildPath("bin/vortmark"), "--help"}).output, HasSubstr("It is 1 when they never started"));
+}
+
+/// Each way in which the scripts of the packed sample can fail to start within a run's frames, as a build tries it.
+TEST(CommandLine, ARunWhoseScriptsNeverStartedFailsAndItsLastLineSaysWhy) {
+    namespace fs = std::filesystem;
+    const TempFolder folder;
+    FaultyServer server;
+    Files::Write(server.root / "stalled.json", Files::Read(BuildPath("packaged/version.json")));
+    server.Misbehave("/stalled.json", {Fault::Stall});
+    const std::string stalled = server.url("/stalled.json");
+    const std::string lua = "android/platform/gamelua64";
+    const std::string unfit = "Resource detection failed, Please try again!";
+
+    struct Case {
+        const char* name;
+        void (*breakIt)(const std::string& packaged, const std::string& lua);
+        std::vector<std::string> options;
+        int status;
+        std::vector<std::string> said;
+        /// Enough for what the case waits for, such as two requests that the wall clock times.
+        int frames = 300;
+    };
+    const Case cases[] = {
+        {"good", [](const std::string&, const std::string&) {}, {}, 0, {}},
+        {"cut short",
+         [](const std::string& packaged, const std::string& lua) {
+             Files::Write(packaged + "/" + lua, Files::Read(packaged + "/" + lua).substr(0, 5000));
+         },
+         {},
+         1,
+         {unfit, "gamelua64: its length differs"}},
+        {"missing",
+         [](const std::string& packaged, const std::string& lua) { Files::Delete(packaged + "/" + lua); },
+         {},
+         1,
+         {unfit, "gamelua64: No such file"}},
+        {"wrong key",
+         [](const std::string&, const std::string&) {},
+         {"--set", "scriptKey=" + std::string(64, 'e')},
+         1,
+         {unfit, "lua64: cannot decrypt"}},
+        {"store offer",
+         [](const std::string& packaged, const std::string&) {
+             Json version = Json::Parse(Files::Read(packaged + "/version.json"));
+             version.Set("version", "2.0.0");
+             version.Set("shopUrl", "https://store.invalid/vortmark");
+             Files::Write(packaged + "/version.json", version.Dump());
+         },
+         {},
+         1,
+         {"\"Please go to the store to update! <color=#67d>https://store.invalid/vortmark</color>\""}},
+        {"no version file",
+         [](const std::string&, const std::string&) {},
+         {"--set", "versionUrl=" + server.url("/none.json")},
+         1,
+         {"\"Failed connect to the server, Please try again!\"", "; the last error: "},
+         3000},
+    };
+    for (const Case& test : cases) {
+        const std::string packaged = folder / test.name;
+        fs::copy(BuildPath("packaged"), packaged, fs::copy_options::recursive);
+        test.breakIt(packaged, lua);
+        const std::string frames = std::to_string(test.frames);
+        std::vector<std::string> arguments = {BuildPath("bin/vortmark"),
+                                              "--headless",
+                                              "--fixed-step",
+                                              "0.02",
+                                              "--frames",
+                                              frames,
+                                              "--packaged",
+                                              packaged,
+                                              "--writable",
+                                              folder / test.name + "-data"};
+        arguments.insert(arguments.end(), test.options.begin(), test.options.end());
+        const ProgramResult run = RunProgram(arguments);
+        EXPECT_EQ(run.status, test.status) << test.name << "\n" << run.output;
+        const std::string last = LastLine(run.output);
+        if (test.status == 0) EXPECT_THAT(last, Not(HasSubstr("never started"))) << test.name;
+        for (const std::string& words : test.said) {
+            EXPECT_THAT(last, AllOf(HasSubstr("the scripts never started in " + frames + " frames"), HasSubstr(words)))
+                << test.name;
+        }
+    }
+
+    // Frames that follow the wall clock end long before the server's time-out: the update is still at it.
+    const ProgramResult slow =
+        RunProgram({BuildPath("bin/vortmark"), "--headless", "--frames", "30", "--packaged", BuildPath("packaged"),
+                    "--writable", folder / "slow-data", "--set", "versionUrl=" + stalled});
+    EXPECT_EQ(slow.status, 1) << slow.output;
+    EXPECT_THAT(LastLine(slow.output), HasSubstr("never started in 30 frames: the update was fetching the version "
+                                                 "file " +
+                                                 stalled));
 }
 
 }  // namespace

@@ -6,8 +6,9 @@ namespace {
 
 class WindowTest : public GameTest {
 protected:
-    /// Runs the game for a few frames, under `env` and away from any display of the machine.
-    ProgramResult RunGame(std::vector<std::string> launcher, const std::vector<std::string>& options, int frames = 3) {
+    /// Runs the game for a few frames, enough for its scripts to start, under `env` and away from any display of the
+    /// machine.
+    ProgramResult RunGame(std::vector<std::string> launcher, const std::vector<std::string>& options, int frames = 10) {
         launcher.insert(launcher.begin(), {"/usr/bin/env", "-u", "DISPLAY", "WAYLAND_DISPLAY=none"});
         launcher.insert(launcher.end(), {BuildPath("bin/vortmark"), "--packaged", BuildPath("packaged"), "--writable",
                                          writable.path(), "--frames", std::to_string(frames), "--fixed-step", "0.02"});

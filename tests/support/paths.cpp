@@ -5,7 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
+#include <thread>
 
 #include "engine/base/error.h"
 #include "engine/io/files.h"
@@ -24,12 +27,16 @@ TempFolder::~TempFolder() {
 }
 
 ProgramResult RunProgram(const std::vector<std::string>& arguments, const std::string& inputFile) {
+    RunningProgram program(arguments, inputFile);
+    return *program.AwaitEnd(std::chrono::seconds::max());
+}
+
+RunningProgram::RunningProgram(const std::vector<std::string>& arguments, const std::string& inputFile) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
-    const TempFolder folder;
-    const std::string outputFile = folder / "output";
+    const std::string outputFile = folder_ / "output";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inputFile.c_str(), O_RDONLY, 0);
@@ -39,8 +46,48 @@ ProgramResult RunProgram(const std::vector<std::string>& arguments, const std::s
     const int failed = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (failed) throw Error("cannot run {}", arguments[0]);
+    child_ = child;
+}
 
-    int status = 0;
-    waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), Files::Read(outputFile)};
+RunningProgram::~RunningProgram() {
+    if (status_) return;
+    Signal(SIGKILL);
+    waitpid(child_, nullptr, 0);
+}
+
+std::string RunningProgram::Output() const { return Files::ReadIfExists(folder_ / "output").value_or(""); }
+
+bool RunningProgram::AwaitOutput(std::string_view text, std::chrono::seconds limit) {
+    // A process of its own has no clock to step: this looks at its output now and then.
+    constexpr std::chrono::milliseconds kLook(20);
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (Output().find(text) == std::string::npos) {
+        if (AwaitEnd(std::chrono::seconds(0)) || std::chrono::steady_clock::now() > end) {
+            return Output().find(text) != std::string::npos;
+        }
+        std::this_thread::sleep_for(kLook);
+    }
+    return true;
+}
+
+void RunningProgram::Signal(int signal) const { kill(child_, signal); }
+
+std::optional<ProgramResult> RunningProgram::AwaitEnd(std::chrono::seconds limit) {
+    constexpr std::chrono::milliseconds kLook(20);
+    const bool forever = limit == std::chrono::seconds::max();
+    const auto start = std::chrono::steady_clock::now();
+    while (!status_) {
+        int status = 0;
+        const pid_t ended = waitpid(child_, &status, forever ? 0 : WNOHANG);
+        if (ended == child_) {
+            status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        } else if (ended < 0 && errno != EINTR) {
+            throw Error("cannot wait for process {}", child_);
+        } else if (!forever && std::chrono::steady_clock::now() - start >= limit) {
+            return std::nullopt;
+        } else if (!forever) {
+            std::this_thread::sleep_for(kLook);
+        }
+    }
+    return ProgramResult{*status_, Output()};
 }

@@ -1,5 +1,8 @@
 #include "engine/lua/state.h"
 
+#include <atomic>
+#include <cstdio>
+#include <cstring>
 #include <lua.hpp>
 
 #include "engine/base/log.h"
@@ -17,6 +20,35 @@ Machine& UpvalueMachine(lua_State* thread) {
 
 int Compile(lua_State* thread, std::string_view source, std::string_view fileName) {
     return luaL_loadbufferx(thread, source.data(), source.size(), fmt::format("@{}", fileName).c_str(), "t");
+}
+
+constexpr const char* kSupportChunk = "=bindings";
+
+/// What a signal handler may reach, which must not be a service: it can arrive while one is being made.
+struct Interruptible {
+    std::atomic<Machine*> machine = nullptr;
+    std::atomic<State::Stopped> stopped = nullptr;
+};
+
+Interruptible interruptible;
+static_assert(std::atomic<Machine*>::is_always_lock_free && std::atomic<State::Stopped>::is_always_lock_free);
+
+/// A count hook, set for one instruction; the interpreter calls it in the script's own frame. It waits for a
+/// script's own code, so that the binder's script, between a direct call and the reading of its result, goes on.
+/// The machine calls no hook while it runs a finaliser.
+void StopScript(lua_State* thread, lua_Debug* frame) {
+    const State::Stopped stopped = interruptible.stopped.load();
+    if (stopped) {
+        lua_getinfo(thread, "Sl", frame);
+        if (std::strcmp(frame->source, kSupportChunk) == 0) return;
+    }
+    lua_sethook(thread, nullptr, 0, 0);
+    if (!stopped) return;
+    char place[LUA_IDSIZE + 16];
+    std::snprintf(place, sizeof place, "%s:%d", frame->short_src, frame->currentline);
+    stopped(place);
+    lua_pushfstring(thread, "%s: the script was stopped, because the program is quitting", place);
+    RaiseError(thread);
 }
 
 int AddTraceback(lua_State* thread) {
@@ -116,6 +148,7 @@ State::State() : machine_(std::make_unique<Machine>()) {
     if (!thread) throw Error("there is no memory for a script state");
     open.machine = machine_.get();
     machine_->serial = ++open.lastSerial;
+    interruptible.machine = machine_.get();
 
     luaL_openlibs(thread);
     lua_settop(thread, 0);
@@ -124,7 +157,7 @@ State::State() : machine_(std::make_unique<Machine>()) {
     machine_->errorHandler = luaL_ref(thread, LUA_REGISTRYINDEX);
     lua_pushvalue(thread, LUA_REGISTRYINDEX);
 
-    luaL_loadbuffer(thread, kSupportScript.data(), kSupportScript.size(), "=bindings");
+    luaL_loadbuffer(thread, kSupportScript.data(), kSupportScript.size(), kSupportChunk);
     Closure(*machine_, Machine::CollectBox).Push(machine_->mainStack());
     lua_pushlightuserdata(thread, &machine_->fast.status);
     Closure(*machine_, Machine::TakeFastResult).Push(machine_->mainStack());
@@ -137,6 +170,7 @@ State::State() : machine_(std::make_unique<Machine>()) {
 State::~State() {
     // From here on every reference is dead, so nothing that a finaliser sets off can call back in.
     Service<OpenMachine>().machine = nullptr;
+    interruptible.machine = nullptr;
     machine_->closing = machine_->fast.closing = true;
     lua_close(machine_->main);
     machine_->droppedReferences.clear();
@@ -172,6 +206,17 @@ std::optional<std::string> State::CheckSyntax(std::string_view source, std::stri
     const std::unique_ptr<lua_State, decltype(&lua_close)> thread(luaL_newstate(), lua_close);
     if (Compile(thread.get(), source, fileName) == 0) return std::nullopt;
     return lua_tostring(thread.get(), -1);
+}
+
+bool State::Interrupt(Stopped stopped) noexcept {
+    // The handler runs on the thread that the signal interrupted, so what that thread stored before it called
+    // into the machine is in memory; and setting a hook is the one thing that the machine allows from a signal.
+    // A hook that finds the stop withdrawn removes itself.
+    interruptible.stopped = stopped;
+    const Machine* machine = interruptible.machine.load();
+    if (!stopped || !machine || machine->callDepth == 0) return false;
+    lua_sethook(machine->main, StopScript, LUA_MASKCOUNT, 1);
+    return true;
 }
 
 std::vector<std::string> State::SetLoader(Loader loader) {

@@ -29,6 +29,8 @@ public:
     };
     using Loader = Callback<Module(const std::string& moduleName)>;
     using Opener = int (*)(lua_State*);
+    /// Hears where `Interrupt` stopped a script: its file and line.
+    using Stopped = void (*)(const char* place);
 
     State();
     State(const State&) = delete;
@@ -52,6 +54,12 @@ public:
 
     /// The compiler's message for a source that does not compile. It needs no open state.
     static std::optional<std::string> CheckSyntax(std::string_view source, std::string_view fileName);
+
+    /// For a signal handler on the thread that runs the scripts: stops the script that is running at its next
+    /// interpreted instruction of its own, with an error that names its place, which `stopped` hears first.
+    /// Compiled code and finalisers run on until they return to interpreted code, and a script that catches the
+    /// error goes on. False, doing nothing, while no script runs. With null, it withdraws a stop still to come.
+    static bool Interrupt(Stopped stopped) noexcept;
 
     // Modules.
 

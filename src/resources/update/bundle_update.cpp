@@ -67,6 +67,7 @@ Routine DownProgress::CheckAssets(VersionObject version) {
     }
 
     Log::Info(" Md5不匹配，需要下载");
+    Doing(fmt::format("was fetching the md5 list {}", serverUrl));
     Service<Util::Variables>().NeedBundleResUpdate = true;
     Ref<HttpRequest> request = co_await Util::Down(serverUrl, kRequestTimeout, false, Md5List::kLongest);
     if (!Util::DownOk(request)) {
@@ -105,6 +106,7 @@ Routine DownProgress::ParseMD5Text(VersionObject version, std::string md5text,
     // The entries share the text, which a switch to it needs once they are gone.
     const Md5List::Text listText = entries.empty() ? nullptr : entries.front().text;
     Send("checkMd5Success");
+    Doing("was comparing the md5 lists");
     SetBar(0);
     TextChange(std::string(checkMesing));
     const Web::DownList staged = co_await FindChanged(version, std::move(entries), std::move(localMd5InfoDict));
@@ -169,6 +171,7 @@ Routine DownProgress::DownAsset(Web::DownList downlist, Action completeCallBack)
         downprogress = 0.01f;
     }
 
+    Doing(fmt::format("was fetching {} bundles, the first from {}", downlist.size(), downlist.front()->url));
     const auto report = [this](float share) {
         ProgressChange(downprogress + (1 - downprogress) * share);
         speed_.Report(share, *speedTxt);

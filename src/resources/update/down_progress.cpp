@@ -6,6 +6,18 @@
 #include "engine/scene/application.h"
 #include "engine/scene/clock.h"
 
+namespace {
+
+struct UpdateStanding {
+    std::string doing = "view never opened";
+};
+
+}  // namespace
+
+std::string DownProgress::Standing() { return "the update " + Service<UpdateStanding>().doing; }
+
+void DownProgress::Doing(std::string what) { Service<UpdateStanding>().doing = std::move(what); }
+
 void DownProgress::Describe(Description<DownProgress>& d) {
     d.Field("progress", &DownProgress::progress)
         .Field("progressTxt", &DownProgress::progressTxt)
@@ -50,6 +62,8 @@ void DownProgress::ShowPercentage(std::string_view suffix) {
 
 void DownProgress::ShowMessageBox(std::string_view title, std::string_view body, std::string_view okmes,
                                   Action okAction, Action bgClickAction) {
+    // On one line, because it may end up as the last line of a run.
+    Doing(fmt::format("waits for the button of its message box \"{}\"", ReplaceAll(body, "\n", " ")));
     progressVal = progress->fillAmount();
     MessageShow->SetActive(true);
     this->title->SetText(std::string(title));

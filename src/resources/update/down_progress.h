@@ -29,6 +29,10 @@ public:
     void OnokBtn();
     void OnBgBtn();
 
+    /// What the update was doing, or waits for, last: "the update was fetching …", "the update waits for …". For
+    /// the report of a run that ends before the scripts start.
+    static std::string Standing();
+
     // Set in the template.
     Handle<Image> progress;
     Handle<Text> progressTxt;
@@ -58,6 +62,8 @@ private:
     static constexpr int64_t kLongestVersionFile = 4 << 20;
 
     // The view: down_progress.cpp.
+    /// Says what the update is doing now, for `Standing`: "was fetching …".
+    static void Doing(std::string what);
     void Awake() override;
     void Start() override { Restart(); }
     void FixedUpdate() override;

@@ -68,6 +68,7 @@ Routine DownProgress::RunGuarded(Routine steps) {
 }
 
 Routine DownProgress::Pass() {
+    Doing("was reading the start-up record");
     Res::DownManager::Init();
     versionText.clear();
     TextChange(std::string(firstinitmes));
@@ -108,6 +109,7 @@ RoutineOf<bool> DownProgress::FetchVersion() {
     std::string code = "0";
     while (times < tries) {
         Log::Info("开始检查版本:{}", url);
+        Doing(fmt::format("was fetching the version file {}", url));
         ++times;
         TextChange(std::string(checkMes));
         Send("checkVersionURL", {{"url", url}});
@@ -201,6 +203,7 @@ Routine DownProgress::DownApk(VersionObject version) {
     const std::string path = Res::Manager::ApkSavePath();
     Log::Info("ApkMd5:{}", version.apkMd5);
     const auto item = MakeRef<Web::DownItem>(Web::Uncached(version.apkUrl), path, version.apkSize, version.apkMd5);
+    Doing(fmt::format("was fetching the installer {}", version.apkUrl));
     item->sizeUnknown = version.apkSize <= 0;
     SetBar(Web::ShareOf(item->haveDownSize, item->size));
     speed_ = {.total = item->size, .lastBytes = item->haveDownSize, .lastTime = Time::RealNow()};
@@ -221,6 +224,7 @@ Routine DownProgress::DownApk(VersionObject version) {
 }
 
 Routine DownProgress::InitLua() {
+    Doing("was registering the script bundles");
     Res::Manager::CheckUpdatePath();
     LuaFileUtils::Instance().beZip = true;
     std::exception_ptr failure;
@@ -242,15 +246,21 @@ Routine DownProgress::InitLua() {
     progress->transform()->parent()->sceneObject()->SetActive(false);
     CloseMessageBox();
 
+    Doing("was waiting for the platform's SDK to be ready");
     co_await NextFrame();
     do {
         co_await EndOfFrame();
     } while (!Platform::Manager::Instance()->GetInitSDK);
+    Doing("was starting the scripts");
     Lua::LuaManager::Init(versionText);
 }
 
 void DownProgress::RefuseScriptBundles(const std::exception_ptr& failure) {
-    if (failure) Guarded([&] { std::rethrow_exception(failure); });
+    // The bundle that failed is the last one tried.
+    const std::string failed = Res::Manager::UnreadScriptBundles().back();
+    if (failure)
+        LoggingFailure(fmt::format("cannot read the script bundle {}: ", failed),
+                       [&] { std::rethrow_exception(failure); });
     for (const std::string& path : Res::Manager::UnreadScriptBundles()) {
         if (!path.starts_with(Res::Manager::ABPath())) continue;
         // So that the next pass fetches it again, or lets the packaged one serve.
