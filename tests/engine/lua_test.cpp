@@ -467,6 +467,21 @@ TEST_F(LuaTest, LoadersTakeSourceTextOnly) {
     )");
 }
 
+class BareStateTest : public GameTest {};
+
+TEST_F(BareStateTest, RequireWithoutALoaderFindsSourceTextOnly) {
+    const TempFolder folder;
+    Lua::State state;
+    Files::Write(folder / "dumped.lua", state.Run<std::string>("return string.dump(function() return 1 end)"));
+    Files::Write(folder / "text.lua", "return 'text'");
+    state.globals().Set("folder", folder.path());
+    state.Run("package.path = folder .. '/?.lua'");
+    EXPECT_EQ(state.Run<std::string>("return require('text')"), "text");
+    EXPECT_THAT(ErrorOf([&] { state.Run("require('dumped')"); }),
+                HasSubstr("error loading module 'dumped' from file '" + folder.path() +
+                          "/dumped.lua':\n\tloadfile: a compiled chunk is refused"));
+}
+
 TEST_F(LuaTest, AnErrorWhoseTextFailsKeepsWhatItCan) {
     EXPECT_THAT(ScriptError("error(setmetatable({}, { __tostring = function() error('no text') end }))"),
                 HasSubstr("a script raised a table as its error, whose __tostring failed: test:1: no text"));

@@ -14,7 +14,8 @@
 //
 // The machine does not verify compiled chunks, so the loaders take source text only.
 //
-// None of these keeps the library function that it replaces where `debug.getupvalue` could reach it.
+// The functions in C keep no library function that they replace, where `debug.getupvalue` would reach it. Those of
+// `ffi` keep theirs: that library reaches past every check anyway.
 
 namespace Lua {
 
@@ -33,20 +34,21 @@ Machine& UpvalueMachine(lua_State* thread) {
 /// Runs the finaliser at `function` on the value at `object`, and keeps whatever it raises, a yield included, to
 /// itself: it is logged with its traceback.
 void RunFinaliser(lua_State* thread, Machine& machine, int function, int object) {
-    if (!lua_checkstack(thread, 4)) return Log::Error("a finaliser was not run: the script stack is full");
+    const char* failure = nullptr;
     const int top = lua_gettop(thread);
-    lua_rawgeti(thread, LUA_REGISTRYINDEX, machine.errorHandler);
-    lua_pushvalue(thread, function);
-    lua_pushvalue(thread, object);
-    int status = 0;
-    {
-        const NestedCall nested(&machine);
-        status = lua_pcall(thread, 1, 0, top + 1);
+    if (!lua_checkstack(thread, 4)) {
+        failure = "it was not run, for the script stack is full";
+    } else {
+        lua_rawgeti(thread, LUA_REGISTRYINDEX, machine.errorHandler);
+        lua_pushvalue(thread, function);
+        lua_pushvalue(thread, object);
+        if (lua_pcall(thread, 1, 0, top + 1) != 0) {
+            failure = lua_isstring(thread, -1) ? lua_tostring(thread, -1) : "it raised an error that is no text";
+        }
     }
-    if (status != 0) {
-        const char* message = lua_tostring(thread, -1);
+    if (failure) {
         try {
-            Log::Error("a finaliser failed: {}", message ? message : "it raised an error that is no text");
+            Log::Error("a finaliser failed: {}", failure);
         } catch (const std::exception&) {
             // Nothing may leave a finaliser, not even a failure to log.
         }
@@ -114,7 +116,7 @@ int GetMetatable(lua_State* thread) {
 /// Gives the userdata at `value` a stand-in for the script's metatable at `own`.
 void SetStandIn(lua_State* thread, int value, int own) {
     const int forwarders = lua_upvalueindex(kForwarders);
-    lua_createtable(thread, 0, 24);
+    lua_createtable(thread, 0, 20);
     for (lua_pushnil(thread); lua_next(thread, forwarders); lua_pop(thread, 1)) {
         lua_pushvalue(thread, -2);
         lua_pushvalue(thread, -2);
@@ -206,8 +208,9 @@ int MakeMetatableFunctions(lua_State* thread) {
 // The loaders. Each compiles in text mode and names a refused compiled chunk.
 
 void PushRefusal(lua_State* thread, std::string_view name) {
-    const std::string message = fmt::format("{}: a compiled chunk is refused; only source text is loaded", name);
-    lua_pushlstring(thread, message.data(), message.size());
+    lua_pushlstring(thread, name.data(), name.size());
+    lua_pushliteral(thread, ": a compiled chunk is refused; only source text is loaded");
+    lua_concat(thread, 2);
 }
 
 int RefuseCompiled(lua_State* thread, const char* name) {
@@ -272,18 +275,17 @@ int DoFile(lua_State* thread) {
     return lua_gettop(thread) - 1;
 }
 
-}  // namespace
-
-namespace {
-
 constexpr std::string_view kGuardScript = R"lua(
-local support, makeMetatableFunctions, getmetatable, guardFinaliser, load, loadstring, loadfile, dofile = ...
-local error, format, pairs, rawequal, rawget, type = error, string.format, pairs, rawequal, rawget, type
+local support, makeMetatableFunctions, scriptMetatable, guardFinaliser, load, loadstring, loadfile, dofile = ...
+local error, format, getmetatable, pairs, rawequal, rawget, type =
+    error, string.format, getmetatable, pairs, rawequal, rawget, type
 local debug, ffi, package = debug, require("ffi"), package
 
--- What a userdata with a stand-in metatable does on each event is what the script's table says.
+-- What a userdata with a stand-in metatable does on each event is what the script's table says. The stand-in gives
+-- that table as its `__metatable`, which `getmetatable` reads in compiled code too; other values are rarer here.
 local function handler(value, event)
-    local meta = getmetatable(value)
+    local meta = type(value) == "userdata" and getmetatable(value)
+    if type(meta) ~= "table" then meta = scriptMetatable(value) end
     return type(meta) == "table" and rawget(meta, event) or nil
 end
 
@@ -369,7 +371,7 @@ function forwarders.__le(a, b)
 end
 
 newproxy, debug.setmetatable = makeMetatableFunctions(forwarders, support.boxMetatables)
-debug.getmetatable = getmetatable
+debug.getmetatable = scriptMetatable
 
 local gc, metatype = ffi.gc, ffi.metatype
 function ffi.gc(cdata, finaliser)
@@ -392,6 +394,7 @@ _G.load, _G.loadstring, _G.loadfile, _G.dofile = load, loadstring, loadfile, dof
 -- Opening the library again would give the unguarded functions back.
 package.preload.ffi = nil
 
+-- What `require` does until the host gives it a loader of its own.
 local searchpath = package.searchpath
 package.loaders[2] = function(name)
     local path, explanation = searchpath(name, package.path)
