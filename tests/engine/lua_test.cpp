@@ -403,6 +403,15 @@ TEST_F(LuaTest, NoValueTakesTheMetatableOfABoxAndNoBoxLosesIt) {
     }
     EXPECT_THAT(ScriptError("debug.setmetatable(item, {})"), HasSubstr("a bound object keeps its metatable"));
     EXPECT_THAT(ScriptError("debug.setmetatable(item, nil)"), HasSubstr("a bound object keeps its metatable"));
+    // Whatever the replacements keep, a script cannot use it to do what they refuse.
+    Script(R"(
+        for _, replacement in ipairs({ newproxy, debug.setmetatable, debug.getmetatable, load, loadfile, dofile }) do
+            for i = 1, 8 do
+                local _, kept = debug.getupvalue(replacement, i)
+                assert(type(kept) ~= "function" or kept(newproxy(false)) == nil, "a replacement keeps a function")
+            end
+        end
+    )");
     Script(R"(
         assert(item.weight == 1 and getmetatable(nil) == nil and debug.getmetatable(machine) == nil)
         local own = { __index = function() return "found" end }

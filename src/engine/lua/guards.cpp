@@ -65,7 +65,11 @@ int FinaliseUserdata(lua_State* thread) {
     // Raw, as the machine reads a metamethod, and so that no script runs outside the protected call.
     lua_pushliteral(thread, "__gc");
     lua_rawget(thread, -2);
-    if (!lua_isnil(thread, -1)) RunFinaliser(thread, UpvalueMachine(thread), lua_gettop(thread), 1);
+    if (lua_isnil(thread, -1)) return 0;
+    // The stand-in leaves the stack first, where `debug.getlocal` would find it.
+    lua_replace(thread, 2);
+    lua_settop(thread, 2);
+    RunFinaliser(thread, UpvalueMachine(thread), 2, 1);
     return 0;
 }
 
