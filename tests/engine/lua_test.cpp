@@ -391,7 +391,7 @@ TEST_F(LuaTest, NoValueTakesTheMetatableOfABoxAndNoBoxLosesIt) {
     Script(R"(
         item = Game.Item()
         boxMeta = debug.getmetatable(item)
-        machine = select(2, debug.getupvalue(newproxy, 1))
+        machine = select(2, debug.getupvalue(package.loaders[2], 1))
         assert(type(machine) == "userdata" and getmetatable(machine) == nil)
     )");
     const std::string_view targets[] = {"nil", "machine", "newproxy(false)", "newproxy(true)",
