@@ -116,8 +116,6 @@ extern const std::string_view kSupportScript;
 void GuardLibrary(Machine& machine);
 /// After a failed load in text mode: makes the library's message for a compiled chunk say what happened.
 void ExplainRefusal(lua_State* thread, std::string_view name);
-/// The error handler of every call into the scripts: adds the traceback, and never raises itself.
-int AddTraceback(lua_State* thread);
 
 /// Calls a support function on what `pushArguments` pushes, and leaves one result.
 template <class PushArguments>

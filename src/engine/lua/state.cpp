@@ -68,8 +68,7 @@ void PushDescription(lua_State* thread) {
     lua_pushfstring(thread, "a script raised a %s as its error", luaL_typename(thread, 1));
 }
 
-}  // namespace
-
+/// The error handler of every call into the scripts.
 int AddTraceback(lua_State* thread) {
     // An error in here would take the place of the one that it handles.
     if (!lua_isstring(thread, 1)) PushDescription(thread);
@@ -78,6 +77,8 @@ int AddTraceback(lua_State* thread) {
     if (!Contains(message, "\nstack traceback:")) luaL_traceback(thread, thread, message, 1);
     return 1;
 }
+
+}  // namespace
 
 void PushErrorMessage(lua_State* thread, std::string_view name, const char* reason) {
     // The place is that of the nearest script, which need not be our caller: the support script may be.
