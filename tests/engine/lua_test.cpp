@@ -261,32 +261,68 @@ TEST_F(LuaTest, AHandlerOfObjectsGetsEachAsItsOneValueAndLeavesTheStackAsItWas) 
     EXPECT_EQ(Script<int>("return 1 + 1"), 2);
 }
 
-TEST_F(LuaTest, AFinaliserThatRaisesFailsOnlyTheCallInWhichItRan) {
-    constexpr int kProxies = 300;
-    const auto handler = Script<Lua::Function>(R"(
-        for i = 1, 300 do getmetatable(newproxy(true)).__gc = function() error("finaliser " .. i) end end
-        kept = newproxy(true)
-        getmetatable(kept).__gc = function() error("finaliser at the close") end
-        return function(...) end
-    )");
-    const auto item = MakeRef<Item>();
-    const std::function<void(int)> calls[] = {
-        [&](int i) { handler.Call(item, fmt::format("text {}", i), Vec3(1, 2, 3)); },
-        [&](int i) { lua().globals().Set(fmt::format("key{}", i % 50), Lua::Table::New()); },
-        [&](int i) { EXPECT_EQ(lua().globals().Get<std::string>("_VERSION"), "Lua 5.1") << i; },
-        [&](int i) { item->dropped(i); },
+// Each way by which a script can give a value a finaliser, with a finaliser that raises or yields. The objects
+// are dropped inside compiled loops, on the main thread and in a coroutine, so the collector runs finalisers there.
+TEST_F(LuaTest, AFinaliserThatRaisesOrYieldsIsLoggedWhereverTheCollectorRunsIt) {
+    const std::string_view installs[] = {
+        "getmetatable(newproxy(true)).__gc = finaliser",
+        "rawset(getmetatable(newproxy(true)), '__gc', finaliser)",
+        "local p = newproxy(true); getmetatable(p).__gc = finaliser; newproxy(p)",
+        "debug.setmetatable(newproxy(false), { __gc = finaliser })",
+        "local own = {}; debug.setmetatable(newproxy(false), own); rawset(own, '__gc', finaliser)",
+        "rawset(debug.getmetatable(newproxy(true)), '__gc', finaliser)",
+        "ffi.gc(ffi.new('int[1]'), finaliser)",
+        "ffi.new(guarded)",
     };
-    lua().globals().Set("item", item);
-    Script("item.dropped:Add(function(n) local made = { n } end)");
-    int failures = 0;
-    for (int i = 0; i < 200'000 && failures < kProxies; ++i) {
-        const std::string error = ErrorOf([&] { calls[i % std::size(calls)](i); });
-        if (error.empty()) continue;
-        EXPECT_THAT(error, testing::ContainsRegex("test:2: finaliser [0-9]+")) << i;
-        ++failures;
+    const std::string_view finalisers[][2] = {
+        {"local owner; finaliser = function() ran = ran + 1; owner.release() end", "attempt to index upvalue 'owner'"},
+        {"finaliser = function() ran = ran + 1; coroutine.yield(1) end", "attempt to yield"},
+    };
+    Script(R"(
+        ffi = require("ffi")
+        ffi.cdef("struct guarded1 { int n; }; struct guarded2 { int n; };")
+        kind = 0
+        assert(jit.status())
+    )");
+    for (const auto& [finaliser, error] : finalisers) {
+        Script(finaliser);
+        Script("kind = kind + 1; guarded = 'struct guarded' .. kind; ffi.metatype(guarded, { __gc = finaliser })");
+        for (const std::string_view install : installs) {
+            SCOPED_TRACE(install);
+            Script(fmt::format(R"(
+                ran = 0
+                local function churn()
+                    for i = 1, 200 do {install} end
+                    local garbage = 0
+                    for i = 1, 200000 do
+                        local t = {{ i }}
+                        garbage = garbage + #t
+                        if ran >= 200 then break end
+                    end
+                end
+                coroutine.wrap(churn)()
+                churn()
+                assert(ran >= 200, "only " .. ran .. " finalisers ran")
+                collectgarbage()
+            )",
+                               fmt::arg("install", install)));
+            const std::vector<std::string> errors = TakeErrors();
+            EXPECT_GE(errors.size(), 200u);
+            EXPECT_THAT(errors, testing::Each(testing::AllOf(HasSubstr("a finaliser failed: test:1: "),
+                                                             HasSubstr(error), HasSubstr("stack traceback:"))));
+        }
     }
-    EXPECT_EQ(failures, kProxies);
-    Step();
+    // What cannot be called fails as a finaliser too.
+    Script(R"(
+        for i = 1, 100 do
+            getmetatable(newproxy(true)).__gc = "not a function"
+            ffi.gc(ffi.new("int[1]"), "not a function")
+        end
+        collectgarbage()
+        collectgarbage()
+    )");
+    EXPECT_THAT(TakeErrors(),
+                testing::AllOf(testing::SizeIs(200), testing::Each(HasSubstr("attempt to call a string value"))));
     EXPECT_EQ(Script<int>("return #Bytes(3)"), 3);
 }
 
@@ -304,21 +340,164 @@ TEST_F(LuaTest, AFinaliserThatHandsObjectsToAHandlerCallsItAsFromAScript) {
         end
         for i = 1, 200 do getmetatable(newproxy(true)).__gc = function() item:Hand() end end
     )");
-    int handedOver = 0, failures = 0;
+    int handedOver = 0;
     for (int i = 0; i < 20'000 && handedOver < 200; ++i) {
-        const std::string error = ErrorOf([&] {
-            lua().globals().Set(fmt::format("key{}", i % 50), Lua::Table::New());
-            handedOver = Script<int>("return handedOver");
-        });
-        if (error.empty()) continue;
-        EXPECT_THAT(error, testing::HasSubstr("Game.Item.Hand: test:6: every second one")) << i;
-        ++failures;
+        lua().globals().Set(fmt::format("key{}", i % 50), Lua::Table::New());
+        handedOver = Script<int>("return handedOver");
     }
     EXPECT_EQ(handedOver, 200);
-    // The collector may also run a finaliser inside another one's call, so one error can end both.
-    EXPECT_GT(failures, 50);
+    const std::vector<std::string> errors = TakeErrors();
+    EXPECT_EQ(errors.size(), 100u);
+    EXPECT_THAT(errors, testing::Each(HasSubstr("Game.Item.Hand: test:6: every second one")));
     item->handed(item);
     EXPECT_EQ(Script<int>("return handedOver"), 201);
+}
+
+TEST_F(LuaTest, AProxyKeepsEveryMetamethodOfTheTableThatTheScriptSees) {
+    Script(R"(
+        local p, q = newproxy(true), newproxy(true)
+        local meta = getmetatable(p)
+        assert(debug.getmetatable(p) == meta and getmetatable(newproxy(p)) == meta and getmetatable(q) ~= meta)
+        assert(getmetatable(newproxy(false)) == nil and getmetatable(newproxy()) == nil)
+        local stored = {}
+        meta.__index = { size = 3 }
+        assert(p.size == 3 and p.other == nil)
+        rawset(meta, "__index", function(self, key) return key .. "!" end)
+        rawset(meta, "__newindex", stored)
+        p.x = 5
+        meta.__call = function(self, a, b) return a + b end
+        meta.__len = function() return 7 end
+        meta.__concat = function(a, b) return "joined" end
+        meta.__add = function(a, b) return type(a) == "number" and a or 100 end
+        meta.__unm = function() return "negated" end
+        meta.__tostring = function() return "a proxy" end
+        meta.__eq = function() return true end
+        meta.__lt = function(a, b) return rawequal(a, p) end
+        assert(p.key == "key!" and stored.x == 5 and p(1, 2) == 3 and #p == 7 and p .. "s" == "joined")
+        assert("s" .. p == "joined" and p + 1 == 100 and 1 + p == 1 and -p == "negated" and tostring(p) == "a proxy")
+        local twin = newproxy(p)
+        assert(p == twin and p < twin and p <= twin and not (twin < p) and p ~= q)
+        assert(tostring(q):match("^userdata: 0x%x+$"))
+    )");
+    EXPECT_THAT(ScriptError("local p = newproxy(true); return p.x"),
+                HasSubstr("test:1: attempt to index a userdata value"));
+    EXPECT_THAT(ScriptError("return newproxy(true) < newproxy(true)"),
+                HasSubstr("attempt to compare two userdata values"));
+    EXPECT_THAT(ScriptError("return newproxy({})"), HasSubstr("boolean or proxy expected"));
+    EXPECT_THAT(ScriptError("return newproxy(newproxy(false))"), HasSubstr("boolean or proxy expected"));
+}
+
+TEST_F(LuaTest, NoValueTakesTheMetatableOfABoxAndNoBoxLosesIt) {
+    Script(R"(
+        item = Game.Item()
+        boxMeta = debug.getmetatable(item)
+        machine = select(2, debug.getupvalue(package.loaders[2], 1))
+        assert(type(machine) == "userdata" and getmetatable(machine) == nil)
+    )");
+    const std::string_view targets[] = {"nil", "machine", "newproxy(false)", "newproxy(true)",
+                                        "{}",  "1",       "Vec3(1, 2, 3)"};
+    for (const std::string_view target : targets) {
+        EXPECT_THAT(ScriptError(fmt::format("debug.setmetatable({}, boxMeta)", target)),
+                    HasSubstr("test:1: debug.setmetatable: the metatable of a bound class is for its objects alone"))
+            << target;
+    }
+    EXPECT_THAT(ScriptError("debug.setmetatable(item, {})"), HasSubstr("a bound object keeps its metatable"));
+    EXPECT_THAT(ScriptError("debug.setmetatable(item, nil)"), HasSubstr("a bound object keeps its metatable"));
+    // Whatever the replacements keep, a script cannot use it to do what they refuse.
+    Script(R"(
+        for _, replacement in ipairs({ newproxy, debug.setmetatable, debug.getmetatable, load, loadfile, dofile }) do
+            for i = 1, 8 do
+                local _, kept = debug.getupvalue(replacement, i)
+                assert(type(kept) ~= "function" or kept(newproxy(false)) == nil, "a replacement keeps a function")
+            end
+        end
+    )");
+    Script(R"(
+        assert(item.weight == 1 and getmetatable(nil) == nil and debug.getmetatable(machine) == nil)
+        local own = { __index = function() return "found" end }
+        local u = newproxy(false)
+        assert(debug.setmetatable(u, own) == true and getmetatable(u) == own and u.anything == "found")
+        debug.setmetatable(u, nil)
+        assert(getmetatable(u) == nil)
+    )");
+}
+
+// The machine does not check compiled code, and this one would crash it.
+TEST_F(LuaTest, LoadersTakeSourceTextOnly) {
+    const TempFolder folder;
+    Script(R"(
+        local function nine(a, b)
+            local t = {}
+            for i = 1, a do
+                t[i] = i * b
+            end
+            ran = true
+            return t
+        end
+        local dump = string.dump(nine)
+        dumped = dump:sub(1, 40) .. string.char((dump:byte(41) + 1) % 256) .. dump:sub(42)
+        function pieces(text)
+            local at = 1
+            return function()
+                local piece = text:sub(at, at + 2)
+                at = at + 3
+                return piece ~= "" and piece or nil
+            end
+        end
+    )");
+    Files::Write(folder / "dumped.lua", Script<std::string>("return dumped"));
+    Files::Write(folder / "text.lua", "return ...");
+    lua().globals().Set("folder", folder.path());
+    const std::string_view refusals[][2] = {
+        {"loadstring(dumped)", "loadstring"},    {"load(dumped)", "load"},
+        {"load(dumped, 'chunk', 'bt')", "load"}, {"load('return 1', 'chunk', 'b')", "load"},
+        {"load(pieces(dumped))", "load"},        {"loadfile(folder .. '/dumped.lua')", "loadfile"},
+    };
+    for (const auto& [source, name] : refusals) {
+        SCOPED_TRACE(source);
+        EXPECT_EQ(Script<std::string>(fmt::format("local f, problem = {}; assert(f == nil); return problem", source)),
+                  fmt::format("{}: a compiled chunk is refused; only source text is loaded", name))
+            << source;
+    }
+    EXPECT_THAT(ScriptError("dofile(folder .. '/dumped.lua')"), HasSubstr("loadfile: a compiled chunk is refused"));
+    Files::Write(writable / "Android/Lua/dumped.lua", Script<std::string>("return dumped"));
+    EXPECT_THAT(ScriptError("require('dumped')"), HasSubstr("dumped.lua: a compiled chunk is refused"));
+    EXPECT_EQ(ErrorOf([&] { lua().Load(Script<std::string>("return dumped"), "dumped"); }),
+              "dumped: a compiled chunk is refused; only source text is loaded");
+    EXPECT_FALSE(Script<bool>("return ran == true"));
+
+    Script(R"(
+        assert(loadstring("return 1 + 1")() == 2 and load("return 2", "=two")() == 2)
+        assert(load(pieces("return 'in pieces'"))() == "in pieces")
+        assert(loadfile(folder .. "/text.lua")(3) == 3 and dofile(folder .. "/text.lua") == nil)
+        assert(select(2, load("return +")):match("^%[string \"return %+\"%]:1:"))
+        assert(select(2, loadfile(folder .. "/none.lua")):match("cannot open"))
+        assert(select(2, load(function() return {} end)):match("reader function must return a string"))
+    )");
+}
+
+class BareStateTest : public GameTest {};
+
+TEST_F(BareStateTest, RequireWithoutALoaderFindsSourceTextOnly) {
+    const TempFolder folder;
+    Lua::State state;
+    Files::Write(folder / "dumped.lua", state.Run<std::string>("return string.dump(function() return 1 end)"));
+    Files::Write(folder / "text.lua", "return 'text'");
+    state.globals().Set("folder", folder.path());
+    state.Run("package.path = folder .. '/?.lua'");
+    EXPECT_EQ(state.Run<std::string>("return require('text')"), "text");
+    EXPECT_THAT(ErrorOf([&] { state.Run("require('dumped')"); }),
+                HasSubstr("error loading module 'dumped' from file '" + folder.path() +
+                          "/dumped.lua':\n\tloadfile: a compiled chunk is refused"));
+}
+
+TEST_F(LuaTest, AnErrorWhoseTextFailsKeepsWhatItCan) {
+    EXPECT_THAT(ScriptError("error(setmetatable({}, { __tostring = function() error('no text') end }))"),
+                HasSubstr("a script raised a table as its error, whose __tostring failed: test:1: no text"));
+    EXPECT_THAT(ScriptError("error(setmetatable({}, { __tostring = function() return {} end }))"),
+                HasSubstr("a script raised a table as its error\nstack traceback:"));
+    EXPECT_THAT(ScriptError("error(setmetatable({}, { __tostring = function() return 'told' end }))"),
+                testing::StartsWith("told\nstack traceback:"));
 }
 
 // Compiled code may be specialised to the very closure that it ran in, and then keeps that closure and its

@@ -75,6 +75,35 @@ TEST_F(HostTest, ShutdownSurvivesAFailingStepAndTheHostStartsAgain) {
     EXPECT_EQ(id.Call<int>(), 2);
 }
 
+// The collector runs these finalisers inside the compiled loop of the handler, or of the frame's other scripts.
+TEST_F(HostTest, AFinaliserThatRaisesDuringTheFramesIsLoggedAndTheFramesGoOn) {
+    Register(R"(
+        assert(jit.status())
+        frames, live = 0, {}
+        Frame.update:Add(function()
+            for i = 1, 40 do
+                local resource = {}
+                local p = newproxy(true)
+                getmetatable(p).__gc = function() resource.owner.release(resource) end
+                live[#live + 1] = p
+            end
+            if #live > 400 then live = {} end
+            frames = frames + 1
+        end)
+        return {}
+    )");
+    LuaManager::Init("");
+    Step(600);
+    EXPECT_EQ(Script<int>("return frames"), 600);
+    // Closing the state runs the rest.
+    Shutdown();
+    const std::vector<std::string> errors = TakeErrors();
+    EXPECT_EQ(errors.size(), 600u * 40);
+    EXPECT_THAT(errors,
+                testing::Each(testing::StartsWith(
+                    "a finaliser failed: Main.lua:8: attempt to index field 'owner' (a nil value)\nstack traceback:")));
+}
+
 TEST_F(HostTest, ErrorsNameTheModuleAndWhereItWasSought) {
     Register("\nreturn {Start = function() require('View.LoginView') end}");
     const std::string error = ErrorOf([] { LuaManager::Init(""); });

@@ -112,6 +112,11 @@ inline Machine* Machine::Current() { return Service<OpenMachine>().machine; }
 /// The script that builds the class tables.
 extern const std::string_view kSupportScript;
 
+/// Replaces the library functions that install finalisers or load chunks by ones that cannot end the program.
+void GuardLibrary(Machine& machine);
+/// After a failed load in text mode: makes the library's message for a compiled chunk say what happened.
+void ExplainRefusal(lua_State* thread, std::string_view name);
+
 /// Calls a support function on what `pushArguments` pushes, and leaves one result.
 template <class PushArguments>
 void CallSupport(Machine& machine, const char* name, PushArguments pushArguments) {

@@ -19,7 +19,10 @@ Machine& UpvalueMachine(lua_State* thread) {
 }
 
 int Compile(lua_State* thread, std::string_view source, std::string_view fileName) {
-    return luaL_loadbufferx(thread, source.data(), source.size(), fmt::format("@{}", fileName).c_str(), "t");
+    const int status =
+        luaL_loadbufferx(thread, source.data(), source.size(), fmt::format("@{}", fileName).c_str(), "t");
+    if (status != 0) ExplainRefusal(thread, fileName);
+    return status;
 }
 
 constexpr const char* kSupportChunk = "=bindings";
@@ -49,16 +52,6 @@ void StopScript(lua_State* thread, lua_Debug* frame) {
     stopped(place);
     lua_pushfstring(thread, "%s: the script was stopped, because the program is quitting", place);
     RaiseError(thread);
-}
-
-int AddTraceback(lua_State* thread) {
-    if (!lua_isstring(thread, 1) && !(luaL_callmeta(thread, 1, "__tostring") && lua_isstring(thread, -1))) {
-        lua_pushfstring(thread, "a script raised a %s as its error", luaL_typename(thread, 1));
-    }
-    const char* message = lua_tostring(thread, -1);
-    // An error that has passed through the program once has the whole traceback already.
-    if (!Contains(message, "\nstack traceback:")) luaL_traceback(thread, thread, message, 1);
-    return 1;
 }
 
 int FindModule(lua_State* thread) {
@@ -91,6 +84,30 @@ Function Closure(Machine& machine, lua_CFunction function) {
     lua_pushlightuserdata(machine.main, &machine);
     detail::Unprotected(machine.mainStack(), [&] { lua_pushcclosure(machine.main, function, 1); });
     return {machine.mainStack(), -1};
+}
+
+/// Pushes the text of an error that is no string, from its `__tostring`, which may raise too.
+void PushDescription(lua_State* thread) {
+    if (luaL_getmetafield(thread, 1, "__tostring")) {
+        lua_pushvalue(thread, 1);
+        if (lua_pcall(thread, 1, 1, 0) == 0 && lua_isstring(thread, -1)) return;
+        if (lua_isstring(thread, -1)) {
+            lua_pushfstring(thread, "a script raised a %s as its error, whose __tostring failed: %s",
+                            luaL_typename(thread, 1), lua_tostring(thread, -1));
+            return;
+        }
+    }
+    lua_pushfstring(thread, "a script raised a %s as its error", luaL_typename(thread, 1));
+}
+
+/// The error handler of every call into the scripts.
+int AddTraceback(lua_State* thread) {
+    // An error in here would take the place of the one that it handles.
+    if (!lua_isstring(thread, 1)) PushDescription(thread);
+    const char* message = lua_tostring(thread, -1);
+    // An error that has passed through the program once has the whole traceback already.
+    if (!Contains(message, "\nstack traceback:")) luaL_traceback(thread, thread, message, 1);
+    return 1;
 }
 
 }  // namespace
@@ -157,7 +174,7 @@ State::State() : machine_(std::make_unique<Machine>()) {
     machine_->errorHandler = luaL_ref(thread, LUA_REGISTRYINDEX);
     lua_pushvalue(thread, LUA_REGISTRYINDEX);
 
-    luaL_loadbuffer(thread, kSupportScript.data(), kSupportScript.size(), kSupportChunk);
+    luaL_loadbufferx(thread, kSupportScript.data(), kSupportScript.size(), kSupportChunk, "t");
     Closure(*machine_, Machine::CollectBox).Push(machine_->mainStack());
     lua_pushlightuserdata(thread, &machine_->fast.status);
     Closure(*machine_, Machine::TakeFastResult).Push(machine_->mainStack());
@@ -165,6 +182,7 @@ State::State() : machine_(std::make_unique<Machine>()) {
     lua_call(thread, 4, 2);
     machine_->recordBoxes = luaL_ref(thread, LUA_REGISTRYINDEX);
     machine_->support = luaL_ref(thread, LUA_REGISTRYINDEX);
+    GuardLibrary(*machine_);
 }
 
 State::~State() {

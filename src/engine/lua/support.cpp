@@ -14,7 +14,7 @@ local status = ffi.cast("int*", statusAddress)
 -- The metatable of every box, which a script cannot give any other value.
 local boxMetatables = {}
 
-local support = { require = require, collect = collectgarbage }
+local support = { require = require, collect = collectgarbage, boxMetatables = boxMetatables }
 
 function support.index(table, key) return table[key] end
 function support.isInteger64(value) return istype(int64, value) or istype(uint64, value) end

@@ -15,8 +15,9 @@ namespace detail {
 [[noreturn]] void ThrowTopError(Stack stack);
 
 /// Runs `work`, which uses the main stack outside every protected call. Any step that makes a value may
-/// run the collector, and with it a script's finaliser, whose error the virtual machine would then find
-/// nobody to catch for; here it becomes an Error of this call, like any other script error.
+/// find no memory, which the virtual machine raises as a Lua error with nobody to catch it; here it becomes an
+/// Error of this call. LuaJIT lets C++ catch a Lua error so, with its message on the stack; finalisers raise
+/// nothing (guards.cpp).
 template <class Work>
 decltype(auto) Unprotected(Stack stack, Work&& work) {
     try {
