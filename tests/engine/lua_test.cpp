@@ -205,7 +205,12 @@ TEST_F(LuaTest, AValueThatOnlyWearsABoxsMetatableIsRefusedOnEveryRoad) {
             local member = membersOf(owner, role)[name]
             local before = debug.getmetatable(forged)
             debug.setmetatable(forged, debug.getmetatable(genuine))
+            local traces = 0
+            local function count(what) if what == "stop" then traces = traces + 1 end end
+            jit.attach(count, "trace")
             local compiled = errorOf(member, call, genuine, forged)
+            jit.attach(count)
+            assert(traces > 0, "nothing was compiled")
             jit.off()
             jit.flush()
             local interpreted = errorOf(member, call, genuine, forged)
