@@ -170,6 +170,150 @@ TEST_F(LuaTest, CompiledCodeCallsFieldsAndReadersDirectlyWithTheSameResultsAndEr
     EXPECT_EQ(lua().directCallCount(), after);
 }
 
+// With `debug` a script can give a box's metatable to a value that is no box. Each road refuses it as the
+// usual one does: in compiled code, which first meets the member with real boxes, in the interpreter, and
+// on the usual road itself.
+TEST_F(LuaTest, AValueThatOnlyWearsABoxsMetatableIsRefusedOnEveryRoad) {
+    Script(R"(
+        local function upvalue(f, name)
+            for i = 1, 64 do
+                local key, value = debug.getupvalue(f, i)
+                if key == name then return value end
+            end
+        end
+        function membersOf(value, role)
+            local meta = debug.getmetatable(value)
+            return upvalue(role == "setters" and meta.__newindex or meta.__index, role)
+        end
+
+        -- Calls the member 300 times and gives the one error that the forged value met, less its place.
+        local function errorOf(member, call, genuine, forged)
+            local messages, count = {}, 0
+            for i = 1, 300 do
+                local ok, message = pcall(call, member, i <= 100 and genuine or forged)
+                if not ok then
+                    message = message:gsub("^[^:]*:%d+: ", "")
+                    if not messages[message] then count = count + 1 end
+                    messages[message] = true
+                end
+            end
+            assert(count == 1, "the forged value met " .. count .. " errors")
+            return next(messages)
+        end
+
+        function Forge(forged, genuine, owner, role, name, call)
+            local member = membersOf(owner, role)[name]
+            local before = debug.getmetatable(forged)
+            debug.setmetatable(forged, debug.getmetatable(genuine))
+            local traces = 0
+            local function count(what) if what == "stop" then traces = traces + 1 end end
+            jit.attach(count, "trace")
+            local compiled = errorOf(member, call, genuine, forged)
+            jit.attach(count)
+            assert(traces > 0, "nothing was compiled")
+            jit.off()
+            jit.flush()
+            local interpreted = errorOf(member, call, genuine, forged)
+            jit.on()
+            local usual = errorOf(upvalue(member, "slow"), call, genuine, forged)
+            debug.setmetatable(forged, before)
+            return compiled, interpreted, usual
+        end
+
+        item, bounds, object = Game.Item(), Bounds(Vec3(), Vec3(2, 2, 2)), SceneObject.New("real")
+        -- A light userdata that points at something other than a box.
+        light = select(2, debug.getupvalue(SceneObject.New, 1))
+        assert(type(light) == "userdata" and light ~= require("cjson").null)
+    )");
+    struct Case {
+        const char* forged;
+        const char* genuine;
+        const char* owner;
+        const char* role;
+        const char* name;
+        const char* call;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"nil", "Vec3()", "bounds", "functions", "Contains", "function(f, v) return f(bounds, v) end",
+         "Bounds.Contains: argument 1: expected Vec3, got nil"},
+        {"require('cjson').null", "Vec3()", "bounds", "functions", "Contains", "function(f, v) return f(bounds, v) end",
+         "Bounds.Contains: argument 1: expected Vec3, got userdata"},
+        {"nil", "object", "object", "getters", "active", "function(f, v) return f(v) end",
+         "SceneObject.active: expected SceneObject, got nil"},
+        {"newproxy(false)", "object", "object", "getters", "active", "function(f, v) return f(v) end",
+         "SceneObject.active: expected SceneObject, got userdata"},
+        {"light", "object", "object", "getters", "active", "function(f, v) return f(v) end",
+         "SceneObject.active: expected SceneObject, got userdata"},
+        {"io.stdout", "item", "item", "functions", "Share", "function(f, v) return f(v, 2) end",
+         "Game.Item.Share: expected Item, got userdata"},
+        {"newproxy(false)", "Game.Item()", "item", "setters", "inner", "function(f, v) return f(item, v) end",
+         "Game.Item.inner: expected Item, got userdata"},
+    };
+    for (const Case& forgery : cases) {
+        const auto roads = Script<std::vector<std::string>>(fmt::format("return {{Forge({}, {}, {}, '{}', '{}', {})}}",
+                                                                        forgery.forged, forgery.genuine, forgery.owner,
+                                                                        forgery.role, forgery.name, forgery.call));
+        ASSERT_EQ(roads.size(), 3u);
+        const std::string &compiled = roads[0], &interpreted = roads[1], &usual = roads[2];
+        const std::string label = fmt::format("{} as {}, {}", forgery.forged, forgery.genuine, forgery.name);
+        EXPECT_EQ(usual, forgery.message) << label;
+        EXPECT_EQ(compiled, usual) << label;
+        EXPECT_EQ(interpreted, usual) << label;
+    }
+}
+
+// A getter that gives none gives nil, whatever a script has put into the registry, and its loop compiles.
+TEST_F(LuaTest, AGetterThatGivesNoneGivesNilAndItsLoopCompiles) {
+    const auto counts = Script<std::vector<int>>(R"(
+        local root, item = SceneObject.New("root").transform, Game.Item()
+        debug.getregistry()[-1] = "planted"
+        local aborts = 0
+        local function count(what) if what == "abort" then aborts = aborts + 1 end end
+        jit.attach(count, "trace")
+        local parents, inners = 0, 0
+        for i = 1, 1000 do
+            if root.parent ~= nil then parents = parents + 1 end
+            if item.inner ~= nil then inners = inners + 1 end
+        end
+        jit.attach(count)
+        jit.off()
+        local interpreted = root.parent == nil and select("#", item.inner) == 1 and item.inner == nil
+        jit.on()
+        return {parents + inners, interpreted and 1 or 0, aborts}
+    )");
+    ASSERT_EQ(counts.size(), 3u);
+    EXPECT_EQ(counts[0], 0) << "compiled code gave the registry's value";
+    EXPECT_EQ(counts[1], 1) << "the interpreter gave the registry's value";
+    EXPECT_EQ(counts[2], 0) << "traces aborted";
+}
+
+// A hook that raises can leave a direct call unsettled anywhere in it; the next call must not take that for
+// its own outcome.
+TEST_F(LuaTest, ADirectCallThatAHookCutShortLeavesNothingForTheNext) {
+    const auto item = MakeRef<Item>();
+    lua().globals().Set("item", item);
+    for (int cut = 1; cut <= 12; ++cut) {
+        // A record that has no script value yet, so that reading it leaves a result for the script to take.
+        item->inner = MakeRef<Item>();
+        Script(fmt::format(R"(
+            local lines = 0
+            debug.sethook(function()
+                if debug.getinfo(2, "S").source == "=bindings" then
+                    lines = lines + 1
+                    if lines == {} then error("cut") end
+                end
+            end, "l")
+            pcall(function() return item.inner end)
+            debug.sethook()
+            local weight = item.weight
+            assert(type(weight) == "number", "got " .. tostring(weight))
+            assert(item:Share(1) == 1 and getmetatable(item.inner) == "Game.Item")
+        )",
+                           cut));
+    }
+}
+
 TEST_F(LuaTest, ACoroutineGoesOnInCompiledCodeAfterCatchingTheErrorOfAHandler) {
     EXPECT_EQ(Script<int>(R"(
         local item = Game.Item()

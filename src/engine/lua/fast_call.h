@@ -19,8 +19,19 @@ namespace detail {
 
 /// What a direct call left for the script that made it. One serves them all.
 struct FastCalls {
-    /// The script reads `status` after each call and sets it back to `kDone`.
+    /// The script reads `status` after each call and sets it back to `kDone`. It knows the codes by these names.
     enum Status : int { kDone, kRefused, kFailed, kPending, kReachedScripts };
+    friend constexpr auto EnumNames(Status) {
+        return NumberedNames("done", "refused", "failed", "pending", "reachedScripts");
+    }
+
+    /// Drops what a call that its script abandoned before settling it left behind (a hook raised in between).
+    void Forget() {
+        status = kDone;
+        error.clear();
+        pendingRecord = nullptr;
+        pendingObject = {};
+    }
 
     int status = kDone;
     /// Direct calls under way; the scripts cannot be reached meanwhile.
@@ -36,8 +47,8 @@ struct FastCalls {
     HandleId pendingObject;
 };
 
-/// The registry place that holds nothing.
-inline constexpr int kNoPlace = -1;
+/// No registry place is 0, so that the scripts give none without looking.
+inline constexpr int kNoPlace = 0;
 
 template <class T>
 concept FastNumber = (std::is_arithmetic_v<T> || std::is_enum_v<T>)&&!std::is_same_v<T, bool> &&
@@ -102,7 +113,7 @@ struct FastArgument<P> {
     static T Pass(T held) { return held; }
 };
 
-/// The scripts have made sure that the pointer is one of the boxes.
+/// The scripts have made sure that the pointer is one of the boxes, of any class.
 template <class P>
     requires std::derived_from<std::remove_cvref_t<P>, Object> && std::is_reference_v<P>
 struct FastArgument<P> {

@@ -6,8 +6,11 @@
 
 namespace Lua {
 
-/// How scripts reach a member. The support script knows these by number.
+/// How scripts reach a member. The support script knows these by name.
 enum class Role { Function, Method, Getter, Setter, StaticGetter, StaticSetter, Operator };
+constexpr auto EnumNames(Role) {
+    return NumberedNames("Function", "Method", "Getter", "Setter", "StaticGetter", "StaticSetter", "Operator");
+}
 
 /// One thing that scripts can call.
 class Member {
@@ -189,10 +192,16 @@ struct DirectCall<Bound, R, TypeList<Ps...>, std::index_sequence<I...>> {
     using Fast = FastResult<std::remove_cvref_t<R>>;
     using Result = typename Fast::Type;
 
+    /// An object or a value argument comes as the address of a box's bytes, which is safe to read: the script
+    /// found the value among the boxes that the program made (support.cpp), not merely wearing a box's metatable,
+    /// which `debug` can give to nil, a light or an empty userdata alike. What class that box is of is left to
+    /// `FastArgument`, as on the usual road.
     static Result Call(const Member* self, typename FastArgument<Ps>::Type... arguments) noexcept {
         const auto& member = static_cast<const Bound&>(*self);
         FastCalls& calls = *member.fastCalls;
         [[maybe_unused]] std::conditional_t<std::is_void_v<Result>, char, Result> result{};
+        if (calls.status != FastCalls::kDone) [[unlikely]]
+            calls.Forget();
         ++calls.depth;
         try {
             [[maybe_unused]] HeldArguments<FastHeld<I, Ps>...> held;

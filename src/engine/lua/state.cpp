@@ -79,6 +79,18 @@ void Collect(Machine& machine, std::string_view how) {
     CallSupport(machine, "collect", [&](Stack stack) { stack.PushString(how); });
 }
 
+/// A table of the names and numbers of an enumeration, which the support script knows only by name.
+template <NamedEnum E>
+void PushNumbers(lua_State* thread) {
+    const auto names = EnumNames(E{});
+    lua_createtable(thread, 0, static_cast<int>(names.size()));
+    for (const EnumName& entry : names) {
+        lua_pushlstring(thread, entry.name.data(), entry.name.size());
+        lua_pushinteger(thread, entry.value);
+        lua_rawset(thread, -3);
+    }
+}
+
 Function Closure(Machine& machine, lua_CFunction function) {
     const StackGuard guard(machine.mainStack());
     lua_pushlightuserdata(machine.main, &machine);
@@ -179,7 +191,10 @@ State::State() : machine_(std::make_unique<Machine>()) {
     lua_pushlightuserdata(thread, &machine_->fast.status);
     Closure(*machine_, Machine::TakeFastResult).Push(machine_->mainStack());
     Closure(*machine_, Machine::RaiseFastError).Push(machine_->mainStack());
-    lua_call(thread, 4, 2);
+    PushNumbers<Role>(thread);
+    PushNumbers<detail::FastCalls::Status>(thread);
+    lua_call(thread, 6, 3);
+    machine_->boxes = luaL_ref(thread, LUA_REGISTRYINDEX);
     machine_->recordBoxes = luaL_ref(thread, LUA_REGISTRYINDEX);
     machine_->support = luaL_ref(thread, LUA_REGISTRYINDEX);
     GuardLibrary(*machine_);

@@ -3,16 +3,16 @@
 // Members are looked up in Lua, where the compiler folds the look-up away; only the member itself
 // is a native call. The script keeps what it needs in locals, so scripts cannot change it.
 const std::string_view Lua::kSupportScript = R"lua(
-local collectBox, statusAddress, takeResult, raiseError = ...
+local collectBox, statusAddress, takeResult, raiseError, roles, statuses = ...
 local assert, error, loadstring, pairs, rawget, rawset, setmetatable, tostring, type =
     assert, error, loadstring, pairs, rawget, rawset, setmetatable, tostring, type
 local format, gmatch, match, sub, concat = string.format, string.gmatch, string.match, string.sub, table.concat
 local globals, package, ffi = _G, package, require("ffi")
 local int64, uint64, istype = ffi.typeof("int64_t"), ffi.typeof("uint64_t"), ffi.istype
-local getmeta, registry = debug.getmetatable, debug.getregistry()
+local registry = debug.getregistry()
 local status = ffi.cast("int*", statusAddress)
--- The metatable of every box, which a script cannot give any other value.
-local boxMetatables = {}
+-- Every box that the program has made. A box's metatable is no proof, as `debug` gives it to any value.
+local boxes = setmetatable({}, { __mode = "k" })
 
 local support = { require = require, collect = collectgarbage, boxMetatables = boxMetatables }
 
@@ -92,7 +92,6 @@ end
 local function makeMetatable(name, class, isRecord)
     local functions, getters, setters = class.functions, class.getters, class.setters
     local meta = { __metatable = name, __gc = isRecord and collectBox or nil }
-    boxMetatables[meta] = true
     function meta.__index(self, key)
         local found = functions[key]
         if found then return found end
@@ -115,7 +114,11 @@ local function makeMetatable(name, class, isRecord)
     return meta
 end
 
-local tablesByRole = { [0] = "functions", "functions", "getters", "setters", "staticGetters", "staticSetters", "meta" }
+local tablesByRole = {
+    [roles.Function] = "functions", [roles.Method] = "functions", [roles.Getter] = "getters",
+    [roles.Setter] = "setters", [roles.StaticGetter] = "staticGetters", [roles.StaticSetter] = "staticSetters",
+    [roles.Operator] = "meta",
+}
 
 function support.defineClass(name, parent, isRecord, isPublic)
     local class = { children = {} }
@@ -146,9 +149,10 @@ end
 
 -- The direct road (fast_call.h). A member that has one is a Lua function that checks what each argument
 -- is and calls the member's C function, which the compiler turns into a native call. What the C function
--- turns away, or could not finish, the usual road settles. A getter or a setter is only found through the
--- metatable of its object, which is therefore a box; anything else checks its first argument too.
-local kDone, kRefused, kPending, kFailed = 0, 1, 3, 2
+-- turns away, or could not finish, the usual road settles, and so does an argument that fails its check.
+-- An argument for an object or a value, the object of a getter or a setter among them, must be one of the
+-- boxes: the C function reads its bytes as a box, and a value that only wears a box's metatable may have none.
+local done, pending, failed, reachedScripts = statuses.done, statuses.pending, statuses.failed, statuses.reachedScripts
 local pointerType = ffi.typeof("const void*")
 local direct, directForms = {}, {}
 local ctypes = setmetatable({}, { __index = function(types, name)
@@ -158,29 +162,32 @@ local ctypes = setmetatable({}, { __index = function(types, name)
 end })
 local checks = {
     n = "type(%s) == 'number'", b = "type(%s) == 'boolean'",
-    o = "boxes[getmeta(%s)]", v = "boxes[getmeta(%s)]", h = "(%s == nil or boxes[getmeta(%s)])",
+    o = "boxes[%s]", v = "boxes[%s]", h = "(%s == nil or boxes[%s])",
 }
-local results = { ["0"] = "", x = "result", o = "registry[result]" }
+-- An object comes back as the registry place of its value, where 0 is none and no place.
+local results = { ["0"] = "", x = "result", o = "result ~= 0 and registry[result] or nil" }
 
 -- Each form is compiled once, and serves every member of that form.
-local function directForm(kinds, result, trustsFirst)
-    local key = kinds .. result .. (trustsFirst and "!" or "")
+local function directForm(kinds, result)
+    local key = kinds .. result
     if directForms[key] then return directForms[key] end
     local names, tests = {}, {}
     for i = 1, #kinds do
         names[i] = "a" .. i
-        if i > 1 or not trustsFirst then tests[#tests + 1] = format(checks[sub(kinds, i, i)], names[i], names[i]) end
+        tests[i] = format(checks[sub(kinds, i, i)], names[i], names[i])
     end
     local list = #names > 0 and ", " .. concat(names, ", ") or ""
     local source = format([[
-local thunk, pointer, member, slow, settle, status, boxes, getmeta, type, registry = ...
+local thunk, pointer, member, slow, settle, status, boxes, type, registry = ...
 return function(%s)
     if %s then
         local result = thunk(pointer%s)
-        if status[0] == 0 then return %s end
+        if status[0] == %d then return %s end
+        return settle(member, slow%s)
     end
-    return settle(member, slow%s)
-end]], concat(names, ", "), #tests > 0 and concat(tests, " and ") or "true", list, results[result], list)
+    return slow(%s)
+end]], concat(names, ", "), #tests > 0 and concat(tests, " and ") or "true", list, done, results[result], list,
+        concat(names, ", "))
     directForms[key] = assert(loadstring(source, "=bindings"))
     return directForms[key]
 end
@@ -198,23 +205,23 @@ local function demote(member)
     end
 end
 
+-- Only right after its C function, whose status is then its own.
 local function settle(member, slow, ...)
     local code = status[0]
-    status[0] = kDone
-    if code == kDone or code == kRefused then return slow(...) end
-    if code == kPending then return takeResult() end
-    if code == kFailed then return raiseError(member) end
-    if direct[member] then demote(member) end
+    status[0] = done
+    if code == pending then return takeResult() end
+    if code == failed then return raiseError(member) end
+    if code == reachedScripts and direct[member] then demote(member) end
     return slow(...)
 end
 
 function support.addMember(class, role, name, native, address, ctype, kinds, result, member)
     local found = native
     if address then
-        local form = directForm(kinds, result, role == 2 or role == 3)
+        local form = directForm(kinds, result)
         -- The interface converts a pointer in compiled code, but not a light userdata.
         found = form(ffi.cast(ctypes[ctype], address), ffi.cast(pointerType, member), member, native, settle, status,
-            boxMetatables, getmeta, type, registry)
+            boxes, type, registry)
         direct[member] = { class = class, role = tablesByRole[role], name = name, wrapper = found, slow = native }
     end
     if tablesByRole[role] ~= "meta" then return setMember(class, tablesByRole[role], name, found) end
@@ -222,5 +229,5 @@ function support.addMember(class, role, name, native, address, ctype, kinds, res
     if name == "entry" then class.functions.Items = makeItems(found) end
 end
 
-return support, setmetatable({}, { __mode = "v" })
+return support, setmetatable({}, { __mode = "v" }), boxes
 )lua";
