@@ -170,9 +170,9 @@ TEST_F(LuaTest, CompiledCodeCallsFieldsAndReadersDirectlyWithTheSameResultsAndEr
     EXPECT_EQ(lua().directCallCount(), after);
 }
 
-// With `debug` a script can give a box's metatable to a value that is no box. Each road refuses it as the
-// usual one does: in compiled code, which first meets the member with real boxes, in the interpreter, and
-// on the usual road itself.
+// No value but a box can wear a box's metatable: `debug.setmetatable` gives none of them away. A table can, by
+// `setmetatable`, once `debug` has fetched one. Each road refuses that table as the usual one does: in compiled
+// code, which first meets the member with real boxes, in the interpreter, and on the usual road itself.
 TEST_F(LuaTest, AValueThatOnlyWearsABoxsMetatableIsRefusedOnEveryRoad) {
     Script(R"(
         local function upvalue(f, name)
@@ -203,8 +203,7 @@ TEST_F(LuaTest, AValueThatOnlyWearsABoxsMetatableIsRefusedOnEveryRoad) {
 
         function Forge(forged, genuine, owner, role, name, call)
             local member = membersOf(owner, role)[name]
-            local before = debug.getmetatable(forged)
-            debug.setmetatable(forged, debug.getmetatable(genuine))
+            setmetatable(forged, debug.getmetatable(genuine))
             local traces = 0
             local function count(what) if what == "stop" then traces = traces + 1 end end
             jit.attach(count, "trace")
@@ -216,7 +215,6 @@ TEST_F(LuaTest, AValueThatOnlyWearsABoxsMetatableIsRefusedOnEveryRoad) {
             local interpreted = errorOf(member, call, genuine, forged)
             jit.on()
             local usual = errorOf(upvalue(member, "slow"), call, genuine, forged)
-            debug.setmetatable(forged, before)
             return compiled, interpreted, usual
         end
 
@@ -235,21 +233,25 @@ TEST_F(LuaTest, AValueThatOnlyWearsABoxsMetatableIsRefusedOnEveryRoad) {
         const char* message;
     };
     const Case cases[] = {
-        {"nil", "Vec3()", "bounds", "functions", "Contains", "function(f, v) return f(bounds, v) end",
-         "Bounds.Contains: argument 1: expected Vec3, got nil"},
-        {"require('cjson').null", "Vec3()", "bounds", "functions", "Contains", "function(f, v) return f(bounds, v) end",
-         "Bounds.Contains: argument 1: expected Vec3, got userdata"},
-        {"nil", "object", "object", "getters", "active", "function(f, v) return f(v) end",
-         "SceneObject.active: expected SceneObject, got nil"},
-        {"newproxy(false)", "object", "object", "getters", "active", "function(f, v) return f(v) end",
-         "SceneObject.active: expected SceneObject, got userdata"},
-        {"light", "object", "object", "getters", "active", "function(f, v) return f(v) end",
-         "SceneObject.active: expected SceneObject, got userdata"},
-        {"io.stdout", "item", "item", "functions", "Share", "function(f, v) return f(v, 2) end",
-         "Game.Item.Share: expected Item, got userdata"},
-        {"newproxy(false)", "Game.Item()", "item", "setters", "inner", "function(f, v) return f(item, v) end",
-         "Game.Item.inner: expected Item, got userdata"},
+        {"{}", "Vec3()", "bounds", "functions", "Contains", "function(f, v) return f(bounds, v) end",
+         "Bounds.Contains: argument 1: expected Vec3, got table"},
+        {"{}", "object", "object", "getters", "active", "function(f, v) return f(v) end",
+         "SceneObject.active: expected SceneObject, got table"},
+        {"{}", "item", "item", "functions", "Share", "function(f, v) return f(v, 2) end",
+         "Game.Item.Share: expected Item, got table"},
+        {"{}", "Game.Item()", "item", "setters", "inner", "function(f, v) return f(item, v) end",
+         "Game.Item.inner: expected Item, got table"},
     };
+    // What wore a box's metatable before, and could be read as a box: none of it can now.
+    Script(R"(
+        for _, forged in ipairs({ false, require('cjson').null, newproxy(false), light, io.stdout, 1 }) do
+            if forged == false then forged = nil end
+            for _, genuine in ipairs({ Vec3(), object, item }) do
+                local ok = pcall(debug.setmetatable, forged, debug.getmetatable(genuine))
+                assert(not ok and debug.getmetatable(forged) ~= debug.getmetatable(genuine), tostring(forged))
+            end
+        end
+    )");
     for (const Case& forgery : cases) {
         const auto roads = Script<std::vector<std::string>>(fmt::format("return {{Forge({}, {}, {}, '{}', '{}', {})}}",
                                                                         forgery.forged, forgery.genuine, forgery.owner,

@@ -71,7 +71,6 @@ struct Machine {
     int support = 0;
     int errorHandler = 0;
     int recordBoxes = 0;  ///< A table of weak values, by slot.
-    int boxes = 0;        ///< Every box, as a key of a table of weak keys (support.cpp).
 
     std::deque<ClassInfo> classes;
     std::unordered_map<std::type_index, const ClassInfo*> boundClasses;

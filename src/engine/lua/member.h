@@ -193,9 +193,9 @@ struct DirectCall<Bound, R, TypeList<Ps...>, std::index_sequence<I...>> {
     using Result = typename Fast::Type;
 
     /// An object or a value argument comes as the address of a box's bytes, which is safe to read: the script
-    /// found the value among the boxes that the program made (support.cpp), not merely wearing a box's metatable,
-    /// which `debug` can give to nil, a light or an empty userdata alike. What class that box is of is left to
-    /// `FastArgument`, as on the usual road.
+    /// found a userdata that wears a box's metatable (support.cpp), which only a box can, since the program's
+    /// `debug.setmetatable` gives none to nil, a light or an empty userdata, nor takes one from a box (guards.cpp).
+    /// What class that box is of is left to `FastArgument`, as on the usual road.
     static Result Call(const Member* self, typename FastArgument<Ps>::Type... arguments) noexcept {
         const auto& member = static_cast<const Bound&>(*self);
         FastCalls& calls = *member.fastCalls;

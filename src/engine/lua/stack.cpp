@@ -101,12 +101,6 @@ Box* Stack::PushBox(const ClassInfo& boundClass, size_t extra) const {
     auto* box = new (lua_newuserdata(thread_, sizeof(Box) + extra)) Box{machine_, &boundClass};
     lua_rawgeti(thread_, LUA_REGISTRYINDEX, boundClass.metatable);
     lua_setmetatable(thread_, -2);
-    // The direct road takes only these for boxes.
-    lua_rawgeti(thread_, LUA_REGISTRYINDEX, machine_->boxes);
-    lua_pushvalue(thread_, -2);
-    lua_pushboolean(thread_, 1);
-    lua_rawset(thread_, -3);
-    lua_pop(thread_, 1);
     return box;
 }
 

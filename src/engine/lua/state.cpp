@@ -193,8 +193,7 @@ State::State() : machine_(std::make_unique<Machine>()) {
     Closure(*machine_, Machine::RaiseFastError).Push(machine_->mainStack());
     PushNumbers<Role>(thread);
     PushNumbers<detail::FastCalls::Status>(thread);
-    lua_call(thread, 6, 3);
-    machine_->boxes = luaL_ref(thread, LUA_REGISTRYINDEX);
+    lua_call(thread, 6, 2);
     machine_->recordBoxes = luaL_ref(thread, LUA_REGISTRYINDEX);
     machine_->support = luaL_ref(thread, LUA_REGISTRYINDEX);
     GuardLibrary(*machine_);

@@ -9,10 +9,11 @@ local assert, error, loadstring, pairs, rawget, rawset, setmetatable, tostring, 
 local format, gmatch, match, sub, concat = string.format, string.gmatch, string.match, string.sub, table.concat
 local globals, package, ffi = _G, package, require("ffi")
 local int64, uint64, istype = ffi.typeof("int64_t"), ffi.typeof("uint64_t"), ffi.istype
-local registry = debug.getregistry()
+local getmeta, registry = debug.getmetatable, debug.getregistry()
 local status = ffi.cast("int*", statusAddress)
--- Every box that the program has made. A box's metatable is no proof, as `debug` gives it to any value.
-local boxes = setmetatable({}, { __mode = "k" })
+-- The metatable of every box. The program's `debug.setmetatable` gives none of them to any other value, and
+-- takes none from a box, so a userdata that wears one is a box of its class.
+local boxMetatables = {}
 
 local support = { require = require, collect = collectgarbage, boxMetatables = boxMetatables }
 
@@ -92,6 +93,7 @@ end
 local function makeMetatable(name, class, isRecord)
     local functions, getters, setters = class.functions, class.getters, class.setters
     local meta = { __metatable = name, __gc = isRecord and collectBox or nil }
+    boxMetatables[meta] = true
     function meta.__index(self, key)
         local found = functions[key]
         if found then return found end
@@ -150,8 +152,9 @@ end
 -- The direct road (fast_call.h). A member that has one is a Lua function that checks what each argument
 -- is and calls the member's C function, which the compiler turns into a native call. What the C function
 -- turns away, or could not finish, the usual road settles, and so does an argument that fails its check.
--- An argument for an object or a value, the object of a getter or a setter among them, must be one of the
--- boxes: the C function reads its bytes as a box, and a value that only wears a box's metatable may have none.
+-- An argument for an object or a value, the object of a getter or a setter among them, must be a userdata that
+-- wears a box's metatable, which only a box can (guards.cpp): the C function reads its bytes as a box. A table
+-- may wear one too, which is why the type is tested.
 local done, pending, failed, reachedScripts = statuses.done, statuses.pending, statuses.failed, statuses.reachedScripts
 local pointerType = ffi.typeof("const void*")
 local direct, directForms = {}, {}
@@ -162,7 +165,8 @@ local ctypes = setmetatable({}, { __index = function(types, name)
 end })
 local checks = {
     n = "type(%s) == 'number'", b = "type(%s) == 'boolean'",
-    o = "boxes[%s]", v = "boxes[%s]", h = "(%s == nil or boxes[%s])",
+    o = "type(%s) == 'userdata' and boxes[getmeta(%s)]", v = "type(%s) == 'userdata' and boxes[getmeta(%s)]",
+    h = "(%s == nil or type(%s) == 'userdata' and boxes[getmeta(%s)])",
 }
 -- An object comes back as the registry place of its value, where 0 is none and no place.
 local results = { ["0"] = "", x = "result", o = "result ~= 0 and registry[result] or nil" }
@@ -174,11 +178,11 @@ local function directForm(kinds, result)
     local names, tests = {}, {}
     for i = 1, #kinds do
         names[i] = "a" .. i
-        tests[i] = format(checks[sub(kinds, i, i)], names[i], names[i])
+        tests[i] = format(checks[sub(kinds, i, i)], names[i], names[i], names[i])
     end
     local list = #names > 0 and ", " .. concat(names, ", ") or ""
     local source = format([[
-local thunk, pointer, member, slow, settle, status, boxes, type, registry = ...
+local thunk, pointer, member, slow, settle, status, boxes, getmeta, type, registry = ...
 return function(%s)
     if %s then
         local result = thunk(pointer%s)
@@ -221,7 +225,7 @@ function support.addMember(class, role, name, native, address, ctype, kinds, res
         local form = directForm(kinds, result)
         -- The interface converts a pointer in compiled code, but not a light userdata.
         found = form(ffi.cast(ctypes[ctype], address), ffi.cast(pointerType, member), member, native, settle, status,
-            boxes, type, registry)
+            boxMetatables, getmeta, type, registry)
         direct[member] = { class = class, role = tablesByRole[role], name = name, wrapper = found, slow = native }
     end
     if tablesByRole[role] ~= "meta" then return setMember(class, tablesByRole[role], name, found) end
@@ -229,5 +233,5 @@ function support.addMember(class, role, name, native, address, ctype, kinds, res
     if name == "entry" then class.functions.Items = makeItems(found) end
 end
 
-return support, setmetatable({}, { __mode = "v" }), boxes
+return support, setmetatable({}, { __mode = "v" })
 )lua";
