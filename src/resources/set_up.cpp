@@ -40,10 +40,9 @@ void IndexUpdateFolder() {
     if (Files::Exists(LocalMd5ListPath())) names.push_back(LocalMd5ListPath().substr(folder.size()));
     const Md5List::LinesByName packaged = PackagedMd5Lines();
     for (const Md5List::Entry& entry : LocalMd5List()) {
-        const auto shipped = packaged.find(entry.name);
-        if (shipped != packaged.end() && shipped->second == entry.line) continue;
-        names.push_back(entry.name);
-        const std::string copy = folder + entry.name;
+        if (packaged.Find(entry.name) == entry.line) continue;
+        names.emplace_back(entry.name);
+        const std::string copy = folder + std::string(entry.name);
         if (const std::optional<int64_t> size = Files::SizeOf(copy); size && *size != entry.size) {
             Log::Info("deleting {}, which is not of the size that the md5 list gives", copy);
             LoggingFailure("", [&] { Files::Delete(copy); });

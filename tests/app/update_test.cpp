@@ -519,9 +519,10 @@ TEST_F(UpdateTest, ADeviceLeftInTheEarlierLayoutComesOutWhole) {
     // An update cut short as the earlier layout left it: the changed lines out of the list, and a partial file with
     // its size marker in the update folder.
     const Md5List::LinesByName published = Md5List::Index(ListIn(server.root));
+    const std::string shipped = ListIn(packaged);
     std::string withdrawn;
-    for (const auto& [name, line] : Md5List::Index(ListIn(packaged))) {
-        if (published.contains(name) && published.at(name) == line) withdrawn.append(line).append("\n");
+    for (const std::string_view line : Md5List::Lines(shipped)) {
+        if (published.Find(line.substr(0, line.find(':'))) == line) withdrawn.append(line).append("\n");
     }
     Files::Write(writable / "android/md5/md5", withdrawn);
     const std::string fresh = writable / "android/new.tex";
@@ -761,8 +762,7 @@ protected:
         const Md5List::LinesByName shipped = Md5List::Index(ListIn(packaged));
         for (const std::string_view line : Md5List::Lines(list)) {
             const std::vector<std::string_view> fields = Split(line, ':');
-            const auto packagedLine = shipped.find(std::string(fields[0]));
-            if (packagedLine != shipped.end() && packagedLine->second == line) continue;
+            if (shipped.Find(fields[0]) == line) continue;
             const std::optional<std::string> copy = Files::ReadIfExists(writable / "android/" + std::string(fields[0]));
             EXPECT_TRUE(copy && Util::sha256(*copy) == fields[1]) << line;
         }
@@ -842,8 +842,8 @@ protected:
             } else if (path.ends_with("__")) {
                 const std::string name = path.substr(path.find("/staging/") + 9);
                 const Md5List::LinesByName lines = Md5List::Index(fetched);
-                const auto line = lines.find(name.substr(0, name.size() - 2));
-                if (line != lines.end()) Files::Write(path, std::string(Split(line->second, ':')[2]));
+                const auto line = lines.Find(name.substr(0, name.size() - 2));
+                if (line) Files::Write(path, std::string(Split(*line, ':')[2]));
             }
         };
         const auto durable = [&](const std::string& path, size_t at) {

@@ -134,7 +134,7 @@ TEST_F(ManagerTest, TheListsEditionIsServedAndADamagedCopyGoes) {
     const std::string newer = BundleFile::Compose({{"View/Main.txt", "newer"}});
     const std::string line = fmt::format("view_main.tex:{}:{}:", Util::md5(newer), newer.size());
     const std::string packagedLine(
-        Md5List::Index(Files::Read(WwwStreamingAssetsPath(true) + "md5/md5")).at("view_main.tex"));
+        Md5List::Index(Files::Read(WwwStreamingAssetsPath(true) + "md5/md5")).Find("view_main.tex").value());
     std::string spoilt = newer;
     spoilt[spoilt.size() - 6] ^= 1;
     const struct {

@@ -362,6 +362,8 @@ std::string_view HttpRequest::error() const { return isDone() ? exchange_->error
 
 std::string_view HttpRequest::text() const { return isDone() ? exchange_->text : std::string_view(); }
 
+std::string HttpRequest::TakeText() { return isDone() ? std::move(exchange_->text) : std::string(); }
+
 HttpHeaders HttpRequest::responseHeaders() const { return isDone() ? exchange_->headers : HttpHeaders(); }
 
 std::string_view HttpRequest::digest() const { return isDone() ? exchange_->digest : std::string_view(); }

@@ -89,6 +89,8 @@ public:
     /// What went wrong, for either kind of error.
     std::string_view error() const;
     std::string_view text() const;
+    /// The text, which the request then no longer holds, so that a long one is held once.
+    std::string TakeText();
     HttpHeaders responseHeaders() const;
     /// The hash of the whole file as it now stands, also after an error. Empty when there is no such
     /// file, when it could not be written, and after `Abort`.

@@ -31,7 +31,7 @@ std::string ReadList(const std::string& path) {
 /// Once every bundle that it names is on the disk, the list takes the place of the installed one, with its edition.
 Action SwitchAction(Md5List::Text list) {
     return [list = std::move(list)] {
-        Res::Manager::SwitchTo(*list);
+        Res::Manager::SwitchTo(list);
         Log::Info("写入的MD5文件地址路径：  {}", Res::Manager::LocalMd5ListPath());
     };
 }
@@ -63,7 +63,8 @@ Routine DownProgress::CheckAssets(VersionObject version) {
     Log::Info("本地MD5:{},资源服务器MD5:{}", localDigest, version.assetMd5);
     std::string localText = ReadList(localPath);
     if (!version.assetMd5.empty() && version.assetMd5 == localDigest) {
-        co_return co_await ParseMD5Text(version, std::move(localText), std::nullopt, nullptr);
+        co_return co_await ParseMD5Text(version, std::make_shared<const std::string>(std::move(localText)),
+                                        std::nullopt, nullptr);
     }
 
     Log::Info(" Md5不匹配，需要下载");
@@ -75,7 +76,7 @@ Routine DownProgress::CheckAssets(VersionObject version) {
         co_return OfferRestart(tipmes5);
     }
     // Held once, by this pass and by the action that writes it, however long the list is.
-    const Md5List::Text serverText = std::make_shared<const std::string>(request->text());
+    const Md5List::Text serverText = std::make_shared<const std::string>(request->TakeText());
     request = nullptr;
     Log::Info("本地localMd5Text长度  {}", Utf16Length(localText));
     Log::Info("服务器MD5文件长度：  {}", serverText->size());
@@ -85,7 +86,7 @@ Routine DownProgress::CheckAssets(VersionObject version) {
         co_return RefuseList("the server's md5 list is not the one that the version file names");
     }
 
-    co_await ParseMD5Text(version, *serverText, Md5List::Index(std::move(localText)), SwitchAction(serverText));
+    co_await ParseMD5Text(version, serverText, Md5List::Index(std::move(localText)), SwitchAction(serverText));
 }
 
 void DownProgress::RefuseList(std::string_view reason) {
@@ -94,17 +95,14 @@ void DownProgress::RefuseList(std::string_view reason) {
     OfferRestart(tipmes5);
 }
 
-Routine DownProgress::ParseMD5Text(VersionObject version, std::string md5text,
+Routine DownProgress::ParseMD5Text(VersionObject version, Md5List::Text md5text,
                                    std::optional<Md5List::LinesByName> localMd5InfoDict, Action downCompleteCallBack) {
     std::vector<Md5List::Entry> entries;
     try {
-        // The entries keep it, and a long text should not be held twice while the bundles are fetched.
-        entries = Md5List::Parse(std::move(md5text));
+        entries = Md5List::Parse(md5text);
     } catch (const Error& error) {
         co_return RefuseList(error.what());
     }
-    // The entries share the text, which a switch to it needs once they are gone.
-    const Md5List::Text listText = entries.empty() ? nullptr : entries.front().text;
     Send("checkMd5Success");
     Doing("was comparing the md5 lists");
     SetBar(0);
@@ -115,7 +113,7 @@ Routine DownProgress::ParseMD5Text(VersionObject version, std::string md5text,
     std::ranges::copy_if(staged, std::back_inserter(downlist), [](const auto& item) { return !item->Ok; });
     // Even a list that is already installed puts the bundles that it had to fetch again in place with a switch.
     Action complete = downCompleteCallBack;
-    if (!complete && !staged.empty()) complete = SwitchAction(listText);
+    if (!complete && !staged.empty()) complete = SwitchAction(std::move(md5text));
     progress->SetFillAmount(1);
     co_await NextFrame();
 
@@ -143,10 +141,7 @@ RoutineOf<Web::DownList> DownProgress::FindChanged(VersionObject version, std::v
     // The package serves the very bundles that it holds. Of the others, what the list already names is looked at
     // too, by its size alone: a copy that has since been cut short or deleted is fetched again.
     const Md5List::LinesByName packaged = Res::Manager::PackagedMd5Lines();
-    const auto ships = [&](const Md5List::Entry& entry) {
-        const auto shipped = packaged.find(entry.name);
-        return shipped != packaged.end() && shipped->second == entry.line;
-    };
+    const auto ships = [&](const Md5List::Entry& entry) { return packaged.Find(entry.name) == entry.line; };
     Web::DownList downlist;
     Wall::time_point since = Wall::now();
     for (int64_t i = 0; auto& listed : entries) {

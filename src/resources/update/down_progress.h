@@ -95,7 +95,7 @@ private:
 
     // The bundles: bundle_update.cpp.
     Routine CheckAssets(VersionObject version);
-    Routine ParseMD5Text(VersionObject version, std::string md5text,
+    Routine ParseMD5Text(VersionObject version, Md5List::Text md5text,
                          std::optional<Md5List::LinesByName> localMd5InfoDict, Action downCompleteCallBack);
     /// The downloads into the staging folder that the list needs, those already complete there included.
     RoutineOf<Web::DownList> FindChanged(VersionObject version, std::vector<Md5List::Entry> entries,

@@ -1,7 +1,6 @@
 #include "resources/update/install.h"
 
 #include <filesystem>
-#include <set>
 
 #include "engine/base/log.h"
 #include "engine/base/text.h"
@@ -36,43 +35,54 @@ void SyncFolders(const std::string& root) {
     }
 }
 
-/// The copies that the edition of `list` serves from the update folder, and the list itself.
-std::set<std::string> NamesKept(const std::vector<Md5List::Entry>& entries) {
+/// Names in order, for a search. A long list's are views into its text rather than a string each.
+using Names = std::vector<std::string_view>;
+
+Names Sorted(Names names) {
+    std::ranges::sort(names);
+    const auto [end, last] = std::ranges::unique(names);
+    names.erase(end, last);
+    return names;
+}
+
+bool Holds(const Names& sorted, std::string_view name) { return std::ranges::binary_search(sorted, name); }
+
+/// The copies that the edition of `entries` serves from the update folder, and the list itself.
+Names NamesKept(const std::vector<Md5List::Entry>& entries) {
     const Md5List::LinesByName packaged = PackagedMd5Lines();
-    std::set<std::string> kept{std::string(kList)};
+    Names kept{kList};
     for (const Md5List::Entry& entry : entries) {
-        const auto shipped = packaged.find(entry.name);
-        if (shipped == packaged.end() || shipped->second != entry.line) kept.insert(entry.name);
+        if (packaged.Find(entry.name) != entry.line) kept.push_back(entry.name);
     }
-    return kept;
+    return Sorted(std::move(kept));
 }
 
 /// The switch after its record: each step can be done again, so a second run after a kill or a power cut ends in the
 /// same install as one that was never cut short.
-void Finish(std::string_view list) {
+void Finish(const Md5List::Text& list) {
     const std::string update = ABPath();
     const std::string staging = StagingPath();
     MakeWay(update, kList);
-    const std::set<std::string> kept = NamesKept(Md5List::Parse(std::string(list)));
+    const Names kept = NamesKept(Md5List::Parse(list));
 
-    for (const std::string& name : kept) {
-        const std::string staged = staging + name;
+    for (const std::string_view name : kept) {
+        const std::string staged = staging + std::string(name);
         if (name == kList || !Files::Exists(staged)) continue;
         MakeWay(update, name);
-        const fs::path target = update + name;
+        const fs::path target = update + std::string(name);
         fs::create_directories(target.parent_path());
         fs::rename(staged, target);
     }
     if (IsFolder(update)) {
         for (const std::string& name : Files::List(update)) {
-            if (!kept.contains(name)) Files::Delete(update + name);
+            if (!Holds(kept, name)) Files::Delete(update + name);
         }
     }
     // The moves and deletions reach the disk before the list that needs them.
     SyncFolders(update);
     SyncFolders(staging);
     Files::SyncFolder(App::WritablePath());
-    Files::Replace(update + std::string(kList), list);
+    Files::Replace(update + std::string(kList), *list);
 
     // Only once the record is gone from the disk may the next edition gather.
     fs::remove_all(staging);
@@ -86,8 +96,9 @@ std::string StagingPath() { return App::WritablePath() + "/staging/"; }
 
 Ref<Web::DownItem> StagedItem(std::string url, const Md5List::Entry& entry) {
     MakeWay(StagingPath(), entry.name);
-    MakeWay(StagingPath(), entry.name + "__");
-    return MakeRef<Web::DownItem>(std::move(url), StagingPath() + entry.name, entry.size, entry.checkValue);
+    MakeWay(StagingPath(), std::string(entry.name) + "__");
+    return MakeRef<Web::DownItem>(std::move(url), StagingPath() + std::string(entry.name), entry.size,
+                                  entry.checkValue);
 }
 
 void KeepStaged(const Web::DownList& staged) {
@@ -97,35 +108,41 @@ void KeepStaged(const Web::DownList& staged) {
         fs::remove_all(folder);
         return;
     }
-    std::set<std::string> kept;
-    for (const Ref<Web::DownItem>& item : staged) kept.insert({item->savePath, item->configPath()});
+    // Each item's path, and with it its size marker's.
+    Names kept;
+    kept.reserve(staged.size());
+    for (const Ref<Web::DownItem>& item : staged)
+        kept.push_back(std::string_view(item->savePath).substr(folder.size()));
+    kept = Sorted(std::move(kept));
     for (const std::string& name : Files::List(folder)) {
-        if (!kept.contains(folder + name)) Files::Delete(folder + name);
+        const bool marker = name.ends_with("__") && Holds(kept, std::string_view(name).substr(0, name.size() - 2));
+        if (!marker && !Holds(kept, name)) Files::Delete(folder + name);
     }
 }
 
-void SwitchTo(std::string_view list) {
+void SwitchTo(const Md5List::Text& list) {
     // The staged bundles are on the disk already; so must be the deletion of whatever else lay there, which the record
     // would otherwise vouch for once it came back.
     SyncFolders(StagingPath());
     MakeWay(StagingPath(), kList);
-    Files::Replace(RecordPath(), list);
+    Files::Replace(RecordPath(), *list);
     Finish(list);
 }
 
 void FinishSwitch() {
-    const std::optional<std::string> record = Files::ReadIfExists(RecordPath());
-    if (!record) return;
+    std::optional<std::string> read = Files::ReadIfExists(RecordPath());
+    if (!read) return;
+    const Md5List::Text record = std::make_shared<const std::string>(std::move(*read));
     Log::Info("finishing the switch to the edition of {}", RecordPath());
     try {
-        Md5List::Parse(*record);
+        Md5List::Parse(record);
     } catch (const Error& error) {
         // Written whole and synced before anything was moved, it can only have been spoilt since. The install stays.
         Log::Error("the record of the switch cannot be read: {}", error.what());
         fs::remove_all(StagingPath());
         return;
     }
-    Finish(*record);
+    Finish(record);
 }
 
 void MakeWay(const std::string& folder, std::string_view name) {

@@ -25,7 +25,7 @@ void KeepStaged(const Web::DownList& staged);
 /// Makes the edition of `list` the install. Each bundle that it names outside the package must be staged, complete
 /// and on the disk, unless the update folder already holds it. Throws when the disk refuses; once the record has
 /// been written, the switch is finished at the next start.
-void SwitchTo(std::string_view list);
+void SwitchTo(const Md5List::Text& list);
 /// Finishes the switch that a kill or a power cut interrupted, if there is one. It must run before anything reads
 /// the install. Throws when the disk refuses.
 void FinishSwitch();

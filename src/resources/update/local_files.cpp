@@ -36,7 +36,9 @@ std::vector<Md5List::Entry> LocalMd5List() {
     return list && !list->empty() ? Md5List::Parse(*list) : std::vector<Md5List::Entry>();
 }
 
-bool HoldsListedCopy(const Md5List::Entry& entry) { return Files::SizeOf(ABPath() + entry.name) == entry.size; }
+bool HoldsListedCopy(const Md5List::Entry& entry) {
+    return Files::SizeOf(ABPath() + std::string(entry.name)) == entry.size;
+}
 
 Md5List::LinesByName PackagedMd5Lines() {
     std::optional<std::string> list;

@@ -67,38 +67,42 @@ Entry ReadEntry(std::string_view line, const Fields& fields, bool scriptMarked, 
     if (HoldsCode(scriptMarked, name) && fields.checkValue.empty()) {
         throw Error("the script bundle {} has no check value", name);
     }
-    return {std::string(name), fields.checkValue, static_cast<int>(size), line, text};
+    return {name, fields.checkValue, static_cast<int>(size), line, text};
 }
 
-/// Where each name is among the entries. Open addressing, since a node for each name would cost more than the rest
-/// of the comparison, and long lists are common.
-class Places {
-public:
-    static constexpr uint32_t kNone = UINT32_MAX;
+using Slot = LinesByName::Slot;
+constexpr uint32_t kNone = Slot::kNone;
 
-    /// For at most `count` names.
-    Places(const std::vector<Entry>& entries, size_t count)
-        : entries_(entries), slots_(std::bit_ceil(std::max<size_t>(2 * count, 16)), kNone) {}
+/// A table of places by name, open-addressed, since a node for each name would cost more than the rest of the
+/// comparison, and long lists are common. It has room for `count` names.
+std::vector<Slot> EmptySlots(size_t count) { return std::vector<Slot>(std::bit_ceil(std::max<size_t>(2 * count, 16))); }
 
-    /// The place of the entry of that name, or `kNone` where it would go.
-    uint32_t& operator[](std::string_view name) {
-        const size_t mask = slots_.size() - 1;
-        for (size_t i = std::hash<std::string_view>()(name) & mask;; i = (i + 1) & mask) {
-            if (slots_[i] == kNone || entries_[slots_[i]].name == name) return slots_[i];
+/// The place of the name, or the `kNone` where it would go. `nameAt` gives the name at a place.
+template <class Slots, class NameAt>
+auto& SlotOf(Slots& slots, std::string_view name, NameAt nameAt) {
+    const size_t hash = std::hash<std::string_view>()(name);
+    const auto tag = static_cast<uint32_t>(hash >> 32);
+    const size_t mask = slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        auto& slot = slots[i];
+        if (slot.place == kNone) {
+            // Whoever fills it fills it with this name.
+            if constexpr (!std::is_const_v<Slots>) slot.tag = tag;
+            return slot.place;
         }
+        if (slot.tag == tag && nameAt(slot.place) == name) return slot.place;
     }
+}
 
-private:
-    const std::vector<Entry>& entries_;
-    std::vector<uint32_t> slots_;
-};
+std::string_view NameOf(std::string_view line) { return line.substr(0, line.find(':')); }
 
 /// One bundle's file cannot be the folder of another's.
-void RequireNoFolderNamed(const std::vector<Entry>& entries, Places& places) {
+void RequireNoFolderNamed(const std::vector<Entry>& entries, std::vector<Slot>& places) {
+    const auto nameAt = [&](uint32_t place) { return entries[place].name; };
     for (const Entry& entry : entries) {
         const std::string_view name = entry.name;
         for (size_t slash = name.find('/'); slash != name.npos; slash = name.find('/', slash + 1)) {
-            if (places[name.substr(0, slash)] != Places::kNone) {
+            if (SlotOf(places, name.substr(0, slash), nameAt) != kNone) {
                 throw Error("the bundle name \"{}\" names a folder", name.substr(0, slash));
             }
         }
@@ -107,21 +111,21 @@ void RequireNoFolderNamed(const std::vector<Entry>& entries, Places& places) {
 
 }  // namespace
 
-std::vector<Entry> Parse(std::string list) {
-    if (list.empty()) throw Error("the md5 list is empty");
-    const Text text = std::make_shared<const std::string>(std::move(list));
+std::vector<Entry> Parse(Text text) {
+    if (!text || text->empty()) throw Error("the md5 list is empty");
     const size_t lines = CountLines(*text);
     std::vector<Entry> entries;
     entries.reserve(lines);
-    Places places(entries, lines);
+    std::vector<Slot> places = EmptySlots(lines);
+    const auto nameAt = [&](uint32_t place) { return entries[place].name; };
     ForEachLine(*text, [&](std::string_view line) {
         const std::optional<Fields> fields = FieldsOf(line);
         if (!fields) return;
         const bool scriptMarked = Contains(line, kScriptMark);
         Entry entry = ReadEntry(line, *fields, scriptMarked, text);
         if (scriptMarked && !FitsProcess(entry.name)) return;
-        uint32_t& place = places[entry.name];
-        if (place == Places::kNone) place = static_cast<uint32_t>(entries.size());
+        uint32_t& place = SlotOf(places, entry.name, nameAt);
+        if (place == kNone) place = static_cast<uint32_t>(entries.size());
         (place == entries.size() ? entries.emplace_back() : entries[place]) = std::move(entry);
     });
     RequireNoFolderNamed(entries, places);
@@ -131,17 +135,30 @@ std::vector<Entry> Parse(std::string list) {
 LinesByName Index(std::string list) {
     LinesByName index;
     index.text = std::make_shared<const std::string>(std::move(list));
-    index.reserve(CountLines(*index.text));
+    const size_t lines = CountLines(*index.text);
+    index.lines_.reserve(lines);
+    index.slots_ = EmptySlots(lines);
+    const auto nameAt = [&](uint32_t place) { return NameOf(index.lines_[place]); };
     ForEachLine(*index.text, [&](std::string_view line) {
-        if (const std::optional<Fields> fields = FieldsOf(line)) index.insert_or_assign(fields->name, line);
+        if (!FieldsOf(line)) return;
+        uint32_t& place = SlotOf(index.slots_, NameOf(line), nameAt);
+        if (place == kNone) {
+            place = static_cast<uint32_t>(index.lines_.size());
+            index.lines_.push_back(line);
+        } else {
+            index.lines_[place] = line;
+        }
     });
     return index;
 }
 
-bool Changed(const LinesByName& local, const Entry& entry) {
-    const auto line = local.find(entry.name);
-    return line == local.end() || line->second != entry.line;
+std::optional<std::string_view> LinesByName::Find(std::string_view name) const {
+    if (slots_.empty()) return std::nullopt;
+    const uint32_t place = SlotOf(slots_, name, [&](uint32_t at) { return NameOf(lines_[at]); });
+    return place == kNone ? std::nullopt : std::optional(lines_[place]);
 }
+
+bool Changed(const LinesByName& local, const Entry& entry) { return local.Find(entry.name) != entry.line; }
 
 std::vector<std::string_view> Lines(std::string_view text) {
     std::vector<std::string_view> lines;
