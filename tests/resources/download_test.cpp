@@ -272,9 +272,10 @@ TEST_F(DownloadTest, TheItemsOfAListShareItsTexts) {
     EXPECT_EQ(item->url(), server.url("/sub/a%20b+.bin"));
     EXPECT_EQ(item->savePath(), writable / name);
     EXPECT_EQ(item->checkMd5(), Util::md5(content));
-    Attempt(item);
-    EXPECT_TRUE(item->Ok);
+    EXPECT_TRUE(Await(Web::Manager::Down(item, nullptr, 1, kNever)));
     EXPECT_EQ(Files::Read(writable / name), content);
+    // A batch that has ended keeps none of its items, and so none of their texts.
+    EXPECT_EQ(item->refCount(), 1);
 
     // A name of another text would outlive it.
     EXPECT_THROW(MakeRef<DownItem>(texts, std::string_view(name), 1000, ""), Error);
