@@ -256,6 +256,31 @@ TEST_F(DownloadTest, AFileOfNoKnownSizeEndsAtItsCapAndLeavesNothing) {
     EXPECT_FALSE(Files::Exists(path) || Files::Exists(path + "__"));
 }
 
+TEST_F(DownloadTest, TheItemsOfAListShareItsTexts) {
+    const std::string name = "sub/a b+.bin";
+    std::filesystem::create_directories(server.root / "sub");
+    Files::Write(server.root / name, content);
+    std::string check = Util::md5(content);
+    std::ranges::transform(check, check.begin(), [](unsigned char c) { return std::toupper(c); });
+    const auto list = std::make_shared<const std::string>(name + ":" + check + ":1000:\n");
+    const auto texts = std::make_shared<const Web::DownTexts>(
+        Web::DownTexts{.urlStart = server.url("/"), .pathStart = writable.path() + "/", .text = list});
+    const std::string_view text = *list;
+
+    const Ref<DownItem> item =
+        MakeRef<DownItem>(texts, text.substr(0, name.size()), 1000, text.substr(name.size() + 1, 32));
+    EXPECT_EQ(item->url(), server.url("/sub/a%20b+.bin"));
+    EXPECT_EQ(item->savePath(), writable / name);
+    EXPECT_EQ(item->checkMd5(), Util::md5(content));
+    EXPECT_TRUE(Await(Web::Manager::Down(item, nullptr, 1, kNever)));
+    EXPECT_EQ(Files::Read(writable / name), content);
+    // A batch that has ended keeps none of its items, and so none of their texts.
+    EXPECT_EQ(item->refCount(), 1);
+
+    // A name of another text would outlive it.
+    EXPECT_THROW(MakeRef<DownItem>(texts, std::string_view(name), 1000, ""), Error);
+}
+
 TEST_F(DownloadTest, OnlyAFileBeingFetchedHasAMarker) {
     Script("GlobalManager.downMaxNum = 2");
     const auto list = [&] {

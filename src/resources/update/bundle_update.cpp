@@ -143,6 +143,9 @@ RoutineOf<Web::DownList> DownProgress::FindChanged(VersionObject version, std::v
     const Md5List::LinesByName packaged = Res::Manager::PackagedMd5Lines();
     const auto ships = [&](const Md5List::Entry& entry) { return packaged.Find(entry.name) == entry.line; };
     Web::DownList downlist;
+    // The items share the list's text and the beginnings of their addresses and paths.
+    const auto texts =
+        entries.empty() ? nullptr : Res::Manager::StagedTexts(version.BundleUrl(""), entries.front().text);
     Wall::time_point since = Wall::now();
     for (int64_t i = 0; auto& listed : entries) {
         ProgressChange(Web::ShareOf(i++, std::ssize(entries)) + 0.5f);
@@ -150,7 +153,7 @@ RoutineOf<Web::DownList> DownProgress::FindChanged(VersionObject version, std::v
         const Md5List::Entry entry = std::move(listed);
         const bool changed = compare && Md5List::Changed(*local, entry);
         if (ships(entry) || (!changed && Res::Manager::HoldsListedCopy(entry))) continue;
-        downlist.push_back(Res::Manager::StagedItem(version.BundleUrl(entry.name), entry));
+        downlist.push_back(Res::Manager::StagedItem(texts, entry));
         if (Wall::now() - since <= kLongestHold) continue;
         co_await NextFrame();
         since = Wall::now();
@@ -159,14 +162,14 @@ RoutineOf<Web::DownList> DownProgress::FindChanged(VersionObject version, std::v
 }
 
 Routine DownProgress::DownAsset(Web::DownList downlist, Action completeCallBack) {
-    LogFirstFew(downlist, Any, [](const Web::DownItem& item) { Log::Info("DownAsset 需要下载资源：{}", item.url); });
+    LogFirstFew(downlist, Any, [](const Web::DownItem& item) { Log::Info("DownAsset 需要下载资源：{}", item.url()); });
     speed_ = {.total = Web::SumOf(downlist, &Web::DownItem::size), .lastTime = Time::RealNow()};
     if (downprogress == 0) {
-        Send("startDownAssets", {{"URL", downlist.front()->url}, {"Count", std::to_string(downlist.size())}});
+        Send("startDownAssets", {{"URL", downlist.front()->url()}, {"Count", std::to_string(downlist.size())}});
         downprogress = 0.01f;
     }
 
-    Doing(fmt::format("was fetching {} bundles, the first from {}", downlist.size(), downlist.front()->url));
+    Doing(fmt::format("was fetching {} bundles, the first from {}", downlist.size(), downlist.front()->url()));
     const auto report = [this](float share) {
         ProgressChange(downprogress + (1 - downprogress) * share);
         speed_.Report(share, *speedTxt);
@@ -186,7 +189,7 @@ void DownProgress::FailBatch(const Web::DownList& downlist) {
     const int64_t count = std::ssize(downlist) - Web::SumOf(downlist, &Web::DownItem::Ok);
     Log::Error("有资源下载错误：{}", count);
     const auto failed = [](const Web::DownItem& item) { return !item.Ok; };
-    LogFirstFew(downlist, failed, [](const Web::DownItem& item) { Log::Info("{}该资源下载错误", item.url); });
+    LogFirstFew(downlist, failed, [](const Web::DownItem& item) { Log::Info("{}该资源下载错误", item.url()); });
     Send("DownAssetsFailed", {{"count", std::to_string(count)}});
     if (const auto savedList = Res::Manager::SavedMd5ListPath()) Guarded([&] { Files::Delete(*savedList); });
     const bool diskFull = std::ranges::any_of(downlist, [](const auto& item) { return item->diskFull; });

@@ -94,11 +94,15 @@ void Finish(const Md5List::Text& list) {
 
 std::string StagingPath() { return App::WritablePath() + "/staging/"; }
 
-Ref<Web::DownItem> StagedItem(std::string url, const Md5List::Entry& entry) {
+std::shared_ptr<const Web::DownTexts> StagedTexts(std::string urlStart, Md5List::Text list) {
+    return std::make_shared<const Web::DownTexts>(
+        Web::DownTexts{.urlStart = std::move(urlStart), .pathStart = StagingPath(), .text = std::move(list)});
+}
+
+Ref<Web::DownItem> StagedItem(const std::shared_ptr<const Web::DownTexts>& texts, const Md5List::Entry& entry) {
     MakeWay(StagingPath(), entry.name);
     MakeWay(StagingPath(), std::string(entry.name) + "__");
-    return MakeRef<Web::DownItem>(std::move(url), StagingPath() + std::string(entry.name), entry.size,
-                                  entry.checkValue);
+    return MakeRef<Web::DownItem>(texts, entry.name, entry.size, entry.checkValue);
 }
 
 void KeepStaged(const Web::DownList& staged) {
@@ -108,11 +112,10 @@ void KeepStaged(const Web::DownList& staged) {
         fs::remove_all(folder);
         return;
     }
-    // Each item's path, and with it its size marker's.
+    // Each item's name in the folder, and with it its size marker's.
     Names kept;
     kept.reserve(staged.size());
-    for (const Ref<Web::DownItem>& item : staged)
-        kept.push_back(std::string_view(item->savePath).substr(folder.size()));
+    for (const Ref<Web::DownItem>& item : staged) kept.push_back(item->name());
     kept = Sorted(std::move(kept));
     for (const std::string& name : Files::List(folder)) {
         const bool marker = name.ends_with("__") && Holds(kept, std::string_view(name).substr(0, name.size() - 2));

@@ -17,10 +17,14 @@ namespace Res::Manager {
 /// The writable folder's "staging/".
 std::string StagingPath();
 
-/// A download of a listed bundle into the staging folder, after whatever stood in its way there has been removed.
-Ref<Web::DownItem> StagedItem(std::string url, const Md5List::Entry& entry);
-/// Deletes from the staging folder every file but those of these items, so that an edition that was given up
-/// leaves nothing behind.
+/// What the downloads of the bundles of `list` into the staging folder share: the bundles are fetched from
+/// `urlStart` followed by their names.
+std::shared_ptr<const Web::DownTexts> StagedTexts(std::string urlStart, Md5List::Text list);
+/// A download of a bundle of the list of `texts` into the staging folder, after whatever stood in its way there has
+/// been removed.
+Ref<Web::DownItem> StagedItem(const std::shared_ptr<const Web::DownTexts>& texts, const Md5List::Entry& entry);
+/// Deletes from the staging folder every file but those of these items, made by `StagedItem`, so that an edition
+/// that was given up leaves nothing behind.
 void KeepStaged(const Web::DownList& staged);
 /// Makes the edition of `list` the install. Each bundle that it names outside the package must be staged, complete
 /// and on the disk, unless the update folder already holds it. Throws when the disk refuses; once the record has

@@ -220,7 +220,7 @@ Routine DownProgress::DownApk(VersionObject version) {
     }
     Send("updateApkSuccess");
     Log::Info("开始安装apk");
-    if (!Platform::Manager::Instance()->InstallApk(path)) Ask(tipmes2, [url = item->url] { Util::OpenUrl(url); });
+    if (!Platform::Manager::Instance()->InstallApk(path)) Ask(tipmes2, [url = item->url()] { Util::OpenUrl(url); });
 }
 
 Routine DownProgress::InitLua() {

@@ -3,6 +3,7 @@
 #include "engine/base/codecs.h"
 #include "engine/base/text.h"
 #include "engine/io/http.h"
+#include "resources/web/down_item.h"
 
 bool IsWebAddress(std::string_view url) {
     const std::string scheme = ToLower(url.substr(0, url.find(':') + 1));
@@ -76,6 +77,4 @@ std::string VersionObject::getSubVersion() const {
     return assetUrl.empty() ? "1" : assetUrl.substr(assetUrl.rfind('.') + 1);
 }
 
-std::string VersionObject::BundleUrl(std::string_view name) const {
-    return assetUrl + "/" + PercentEncode(name, "/!$&'()*+,;=@");
-}
+std::string VersionObject::BundleUrl(std::string_view name) const { return assetUrl + "/" + Web::NameInUrl(name); }

@@ -46,7 +46,10 @@ public:
         }
     }
 
+    /// Lets go of the items too, since the batch that was started last is kept until another starts, and items may
+    /// hold a whole list's text.
     void Clear() {
+        downItems.clear();
         stacked_.clear();
         for (const Entry& entry : std::exchange(entries_, {})) {
             entry.transfer.Stop();

@@ -18,7 +18,15 @@ constexpr int kRangeNotSatisfiable = 416;
 }  // namespace
 
 DownItem::DownItem(std::string url, std::string savePath, int size, std::string_view checkMd5orSha256)
-    : DownFile(std::move(savePath), size, checkMd5orSha256, Service<Variables>().renewal), url(std::move(url)) {}
+    : DownFile(Own(std::move(url), std::move(savePath), checkMd5orSha256), size, Service<Variables>().renewal) {}
+
+DownItem::DownItem(std::shared_ptr<const DownTexts> texts, std::string_view name, int size,
+                   std::string_view checkMd5orSha256)
+    : DownFile(std::move(texts), name, size, checkMd5orSha256, Service<Variables>().renewal) {}
+
+std::string DownItem::url() const { return texts().urlStart + NameInUrl(name()); }
+
+std::string NameInUrl(std::string_view name) { return PercentEncode(name, "/!$&'()*+,;=@"); }
 
 Routine DownItem::Start() {
     IsChange = diskFull = false;
@@ -64,24 +72,25 @@ Routine DownItem::Transfer() {
     Poll();
     diskFull = request->isDiskFull();
 
-    if (request->responseCode() >= kUnauthorized) Log::Error("{}该资源下载错误", url);
-    if (request->isNetworkError()) Log::Warning("{}: {}", url, request->error());
+    if (request->responseCode() >= kUnauthorized) Log::Error("{}该资源下载错误", url());
+    if (request->isNetworkError()) Log::Warning("{}: {}", url(), request->error());
     if (!Verify(*request)) co_return;
-    if (isArchive() && !checkMd5.empty()) co_await Unpack();
+    if (isArchive() && !checkMd5().empty()) co_await Unpack();
     // Before the marker goes, since a file without one counts as done.
-    co_await WaitFor(Job::Start([path = savePath] { Files::Sync(path); }));
+    co_await WaitFor(Job::Start([path = savePath()] { Files::Sync(path); }));
     ClearConfig();
     Ok = true;
 }
 
 Ref<HttpRequest> DownItem::Send() {
-    const bool asItIs = std::exchange(first, false) || Contains(url, "?");
-    HttpFile file{.path = savePath,
+    const std::string address = url();
+    const bool asItIs = std::exchange(first, false) || Contains(address, "?");
+    HttpFile file{.path = savePath(),
                   .resumeFrom = downStartIndex,
                   .limit = sizeUnknown ? kLongestOfUnknownSize : size,
                   .reserve = kDiskReserve};
-    if (!checkMd5.empty()) file.hash = hashKind();
-    return HttpRequest::Send({.url = asItIs ? url : Uncached(url), .file = std::move(file)});
+    if (!checkMd5().empty()) file.hash = hashKind();
+    return HttpRequest::Send({.url = asItIs ? address : Uncached(address), .file = std::move(file)});
 }
 
 bool DownItem::Verify(const HttpRequest& request) {
@@ -89,29 +98,30 @@ bool DownItem::Verify(const HttpRequest& request) {
     // The digest is of what this request wrote, which is not the file if another has written to it too.
     if (request.succeeded() && length != request.fileSize()) return false;
     const bool whole = sizeUnknown || length == size;
-    if (whole && (checkMd5.empty() ? request.succeeded() : request.digest() == checkMd5)) return true;
+    const std::string checkValue = checkMd5();
+    if (whole && (checkValue.empty() ? request.succeeded() : request.digest() == checkValue)) return true;
 
     if (request.succeeded()) {
         if (!whole) {
-            Log::Info("{}: {} bytes where {} were listed", url, length.value_or(0), size);
+            Log::Info("{}: {} bytes where {} were listed", url(), length.value_or(0), size);
         } else {
             const char* verdict = hashKind() == HashKind::Sha256 ? "sha256不对:" : ":md5不对：";
-            Log::Info("{}{}{} nowmd5:{}", url, verdict, checkMd5, request.digest());
+            Log::Info("{}{}{} nowmd5:{}", url(), verdict, checkValue, request.digest());
         }
         IsChange = true;
     }
     // Nothing of it is worth resuming, and a disk that is short of room wants it back.
     if (diskFull || length == 0) {
-        Files::Delete(savePath);
+        Files::Delete(savePath());
         ClearConfig();
         return false;
     }
-    if (IsChange || request.responseCode() == kRangeNotSatisfiable) Files::Delete(savePath);
+    if (IsChange || request.responseCode() == kRangeNotSatisfiable) Files::Delete(savePath());
     return false;
 }
 
 Routine DownItem::Unpack() {
-    co_await WaitFor(Job::Start([archive = savePath, target = folder()] {
+    co_await WaitFor(Job::Start([archive = savePath(), target = folder()] {
         try {
             Zip::Extract(AsBytes(Files::Read(archive)), target, "");
         } catch (const std::exception&) {

@@ -25,6 +25,9 @@ public:
     static constexpr int64_t kLongestOfUnknownSize = 1 << 30;
 
     DownItem(std::string url, std::string savePath, int size, std::string_view checkMd5orSha256);
+    /// One of the items of `texts`, fetched from its `urlStart` followed by `name` as `NameInUrl` writes it.
+    DownItem(std::shared_ptr<const DownTexts> texts, std::string_view name, int size,
+             std::string_view checkMd5orSha256);
 
     /// One attempt, whose outcome is `Ok`. It never throws, and one that fails takes a second longer.
     /// A file is `Ok` once it has its size and check value and has reached stable storage; a verified ".zip"
@@ -38,7 +41,7 @@ public:
     /// would not resume it. That grows with every byte that arrives, and only once for each item's lost bytes.
     int64_t headway() const { return haveDownSize + int64_t{lost_}; }
 
-    std::string url;
+    std::string url() const;
     /// For a file whose size nobody gave, such as an installer whose version file has no "apkSize": a transfer is
     /// cut short only past `kLongestOfUnknownSize`, and the check value alone decides.
     bool sizeUnknown = false;
@@ -63,6 +66,9 @@ private:
 };
 
 using DownList = std::vector<Ref<DownItem>>;
+
+/// A file's name as it stands in an address: percent-encoded, but for what a path may hold as it is.
+std::string NameInUrl(std::string_view name);
 
 /// The sum of a field or method over a list.
 template <class Amount>
