@@ -568,6 +568,23 @@ TEST_F(LuaTest, NoValueTakesTheMetatableOfABoxAndNoBoxLosesIt) {
     )");
 }
 
+// Every cdata shares one metatable, the foreign function interface's, through which the bindings' direct calls go:
+// a script that replaced it would break every bound member at once. Every light userdata shares one too.
+TEST_F(LuaTest, CdataKeepsTheMetatableOfTheForeignFunctionInterface) {
+    for (const std::string_view replacement : {"{}", "nil"}) {
+        EXPECT_THAT(ScriptError(fmt::format("debug.setmetatable(require('ffi').new('int[1]'), {})", replacement)),
+                    HasSubstr("debug.setmetatable: the metatable of cdata belongs to the ffi library"))
+            << replacement;
+    }
+    EXPECT_THAT(ScriptError("debug.setmetatable(require('cjson').null, {})"),
+                HasSubstr("debug.setmetatable: a light userdata has no metatable of its own"));
+    Script(R"(
+        local item, sum = Game.Item(), 0
+        for i = 1, 300 do sum = sum + item.weight end
+        assert(sum == 300 and tostring(1LL + 2) == "3LL" and debug.getmetatable(require('cjson').null) == nil)
+    )");
+}
+
 // The machine does not check compiled code, and this one would crash it.
 TEST_F(LuaTest, LoadersTakeSourceTextOnly) {
     const TempFolder folder;

@@ -168,7 +168,10 @@ int NewProxy(lua_State* thread) {
     return 1;
 }
 
-/// `debug.setmetatable`. A box keeps the metatable of its class, which no other value can have.
+/// `debug.setmetatable`. A box keeps the metatable of its class, which no other value can have. Every cdata keeps the
+/// foreign function interface's, which the bindings' direct calls go through. The one metatable that every light
+/// userdata shares stays as it is too: the host and the libraries hand them out (`cjson.null`), and the machine did
+/// not survive a script's change of it everywhere.
 int SetMetatable(lua_State* thread) {
     luaL_checkany(thread, 1);
     const int type = lua_type(thread, 2);
@@ -176,6 +179,12 @@ int SetMetatable(lua_State* thread) {
     lua_settop(thread, 2);
     if (IsBoxMetatable(thread, 2)) {
         return luaL_error(thread, "debug.setmetatable: the metatable of a bound class is for its objects alone");
+    }
+    if (std::strcmp(luaL_typename(thread, 1), "cdata") == 0) {
+        return luaL_error(thread, "debug.setmetatable: the metatable of cdata belongs to the ffi library");
+    }
+    if (lua_type(thread, 1) == LUA_TLIGHTUSERDATA) {
+        return luaL_error(thread, "debug.setmetatable: a light userdata has no metatable of its own");
     }
     if (lua_getmetatable(thread, 1)) {
         if (IsBoxMetatable(thread, 3))
