@@ -32,7 +32,23 @@ protected:
         return events;
     }
 
+    /// Launches the sample game with some of its files changed: each is named by its path in the content folder,
+    /// with what makes the new text of the old.
+    void LaunchChanged(const std::map<std::string, std::function<std::string(std::string)>>& edits) {
+        for (const auto& [path, edit] : edits)
+            Files::Write(changes.path() + path, edit(Files::Read(SourcePath("content" + path))));
+        Pack({.content = {SourcePath("content"), changes.path()}, .out = changed.path()});
+        gamer.Launch(changed.path());
+    }
+
+    /// Plays on until the log shows `line`, for at most five minutes of the game's time.
+    bool PlayUntil(std::string_view line) {
+        for (int act = 0; act < 3000 && !Logged(line); ++act) gamer.Act();
+        return Logged(line);
+    }
+
     Gamer gamer{*this};
+    TempFolder changes, changed;
 };
 
 TEST_F(SampleGameTest, ANewcomerWinsAndTheSameSeedGivesTheSameGame) {
@@ -178,6 +194,47 @@ TEST_F(SampleGameTest, WithABadRowOfTheHeroOrTheChapterTheBattleDoesNotBegin) {
                     "are id); the battle does not begin",
                     R"(Configs.chapter row 1, column stage_id: is the string "101", where a number belongs; the )"
                     "battle does not begin"));
+}
+
+TEST_F(SampleGameTest, AMonsterFiresItsDeathSkillAsItDiesAndLeavesTheStage) {
+    LaunchChanged({
+        {"/assets/monsterskill.json",
+         [](std::string skills) {
+             const std::string list = R"("skills": [)";
+             return skills.insert(skills.find(list) + list.size(), R"(
+                 {"id": 1000012, "name": "Last Gasp", "attackType": "Line", "triggerCon": 3, "effect": "fx/orb",
+                  "bulletSpeed": 6, "activeInitArea": true,
+                  "initEventList": [{"type": 3, "bulletAttr": {"bulletNum": 1, "dirNum": 6, "offsetAngle": 60}}]},)");
+         }},
+        {"/scripts/common/config.lua",
+         [](std::string config) { return config + "\ntable.insert(Configs.monster[1].skill_id, 1000012)"; }},
+    });
+    gamer.Click("start");
+    Advance(2);
+    hero()->EnableInvicible(true);
+    Script(R"(EventCenter.monsterDie:Add(function(id, _, monster)
+                  local shards = 0
+                  for _, bullet in ScriptPoolManager.scriptList:Items() do
+                      if bullet.owner == monster then shards = shards + 1 end
+                  end
+                  print(("monster %d fired %d"):format(id, shards))
+              end))");
+    log.clear();
+    EXPECT_TRUE(PlayUntil("stage 2"));
+    // Four slimes come first, and two more when the big slime of the second wave splits.
+    EXPECT_EQ(std::ranges::count(log, "monster 1 fired 6"), 6);
+}
+
+TEST_F(SampleGameTest, AHitRuleThatFailsOnceTheHitPointsAreDownStillFinishesTheDeath) {
+    LaunchChanged({{"/scripts/battle/rules.lua", [](std::string rules) {
+                        const std::string call = "victim:ShowBlood(damage, bullet)";
+                        return rules.replace(rules.find(call), call.size(), "victim:ShowBlood(bullet, damage)");
+                    }}});
+    log.clear();
+    EXPECT_TRUE(PlayUntil("stage 2"));
+    const std::vector<std::string> errors = TakeErrors();
+    EXPECT_THAT(errors, testing::Not(IsEmpty()));
+    EXPECT_THAT(errors, testing::Each(HasSubstr("ShowBlood")));
 }
 
 TEST_F(SampleGameTest, AnUpdateFromAServerChangesTheRules) {
