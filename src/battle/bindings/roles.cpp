@@ -183,8 +183,9 @@ void BindRoleBase(Lua::State& lua) {
         .Field("enableAttack", &R::enableAttack)
         .Note("whether the role itself lets it attack")
         .Field("canDeadAttack", &R::isCanDeadAttackFlag)
-        .Note("whether the role may still fire once dead, as `CreateBullteViaAttackType` and the attacks need; "
-              "`CreateLineBullet` fires regardless")
+        .Note(
+            "whether the role may still fire once dead, as `CreateBullteViaAttackType` and the attacks need; "
+            "`CreateLineBullet` fires regardless")
         .Field("ShowBloodUI", &R::m_ShowBloodUI)
         .Note("whether the role's health bar is to be shown")
         .Field("isHide", &R::_hide)
