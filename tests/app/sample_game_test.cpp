@@ -135,8 +135,8 @@ TEST_F(SampleGameTest, MistakesInTheTablesAreNamedWhereTheyAreMetAndThePlayGoesO
                     "points (monsterPos in mapObj/levelData); entry 5 is left out",
                     "Configs.stage row 102, column group_1, entry 2: there is no monster 12; Configs.monster "
                     "has the rows 1, 2, 3, 4, 5, 6, 7, 8 and 1 more; it is left out",
-                    "there is no asset behavior/toadd; behavior/ holds bat, beetle, golem, ram, slime, toad, "
-                    "watcher, wisp",
+                    "Configs.monster row 5, column ai: there is no tree behavior/toadd; behavior/ holds bat, beetle, "
+                    "golem, ram, slime, toad, watcher, wisp; the monster is left out",
                 }));
     EXPECT_THAT(errors, testing::Contains(testing::StartsWith("Configs.chapter row 1, column unlock_skill, entry 21: "
                                                               "roleskill has no skill 119 (of those looked up so far "
@@ -148,10 +148,11 @@ TEST_F(SampleGameTest, BadColumnsAreNamedAndTheirEntriesLeftOutWhileTheChapterGo
     const std::pair<std::string, std::string> mistakes[] = {
         {R"(Configs.monster[3].modle, Configs.monster[3].model = "beetle", nil)",
          "Configs.monster row 3, column model: is missing, where a string belongs (the row's other columns are "
-         "blood_color, drop, id, modle, push, restore_hp, size, type); the monster is left out"},
+         "ai, atk, blood_color, drop, hp, id, modle, name, push, restore_hp, size, skill_id, type); the monster is "
+         "left out"},
         {"Configs.monster[4].skill_id = nil",
          "Configs.monster row 4, column skill_id: is missing, where a list belongs (the row's other columns are "
-         "blood_color, drop, id, push, restore_hp, size, type); the monster is left out"},
+         "ai, atk, blood_color, drop, hp, id, model, name, push, restore_hp, size, type); the monster is left out"},
         {R"(Configs.monster[7].hp = "90")",
          R"(Configs.monster row 7, column hp: is the string "90", where a number belongs; the monster is left out)"},
         {"Configs.stage[101].group_1 = 10",
@@ -191,7 +192,7 @@ TEST_F(SampleGameTest, WithABadRowOfTheHeroOrTheChapterTheBattleDoesNotBegin) {
     EXPECT_THAT(TakeErrors(),
                 testing::UnorderedElementsAre(
                     "Configs.role row 1, column attack: is missing, where a number belongs (the row's other columns "
-                    "are id); the battle does not begin",
+                    "are attack_speed, crit, crit_damage, hp, id, move_speed, skill_id); the battle does not begin",
                     R"(Configs.chapter row 1, column stage_id: is the string "101", where a number belongs; the )"
                     "battle does not begin"));
 }
