@@ -1,7 +1,10 @@
 #include "app/options.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <numeric>
 #include <random>
 
 #include "engine/base/error.h"
@@ -41,14 +44,95 @@ Json ReadSettings(const std::string& packagedPath) {
     return settings;
 }
 
-/// A value is a text, unless the setting that it replaces is something else.
+/// The settings that the program reads, whether or not settings.json holds them: those of docs/content.md, then
+/// those of docs/platform.md, then the build server of the local packs.
+// clang-format off
+constexpr std::string_view kProgramSettings[] = {
+    "version", "versionUrl", "packageName", "scenes", "packPassword", "layers", "ignoredCollisions", "defaultFont",
+    "sortingLayers", "scriptKey", "scriptVector", "loginFunctionUrl", "loginFunctionBackupUrl",
+    "platform", "identityCheckUrl", "certificateFile", "timeServer", "analyticsAppId", "crashReporterAppId",
+    "launchNotification", "addressOpener",
+    "localBuildServer",
+};
+// clang-format on
+
+/// Those of them that are no texts, with a value of the shape that the program reads.
+constexpr std::pair<std::string_view, std::string_view> kShapes[] = {
+    {"scenes", R"([""])"}, {"layers", R"([""])"}, {"sortingLayers", R"([""])"}, {"ignoredCollisions", R"({"": [""]})"}};
+
+/// How many letters must be put in, taken out or changed to make one word of the other, whatever their case.
+size_t EditDistance(std::string_view a, std::string_view b) {
+    std::vector<size_t> row(b.size() + 1);
+    std::iota(row.begin(), row.end(), 0);
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = std::exchange(row[0], i);
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                              std::tolower(static_cast<unsigned char>(b[j - 1]));
+            diagonal = std::exchange(row[j], std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)}));
+        }
+    }
+    return row.back();
+}
+
+/// A key that nothing reads is most likely a slip of the pen; the run goes on, since it harms nothing.
+void WarnOfUnknown(const std::string& key, const Json& settings) {
+    std::vector<std::string_view> known(std::begin(kProgramSettings), std::end(kProgramSettings));
+    for (const auto& [name, value] : settings.AsObject()) known.push_back(name);
+    if (std::ranges::find(known, key) != known.end()) return;
+
+    const auto nearest =
+        std::ranges::min_element(known, {}, [&](std::string_view name) { return EditDistance(key, name); });
+    const bool close = EditDistance(key, *nearest) <= std::max<size_t>(2, key.size() / 3);
+    fmt::print(stderr, "vortmark: warning: --set {}: no setting has that name{}\n", key,
+               close ? fmt::format("; did you mean {}?", *nearest) : "");
+}
+
+/// Raises where `value` is not of the shape of `old`, which the program reads: the same kind, and in a list or an
+/// object each entry of the kind of the old ones. `at` says where in the setting.
+void ExpectShapeOf(const Json& old, const Json& value, const std::string& at) {
+    try {
+        if (old.IsBool()) (void)value.AsBool();
+        if (old.IsNumber()) (void)value.AsNumber();
+        if (old.IsText()) (void)value.AsText();
+        if (old.IsArray() && !value.AsArray().empty() && !old.AsArray().empty()) {
+            for (size_t i = 0; i < value.AsArray().size(); ++i)
+                ExpectShapeOf(old.AsArray().front(), value.AsArray()[i], fmt::format("{}, entry {}", at, i + 1));
+        }
+        if (old.IsObject()) {
+            for (const auto& [name, entry] : value.AsObject()) {
+                const Json* same = old.Find(name);
+                if (same || !old.AsObject().empty())
+                    ExpectShapeOf(same ? *same : old.AsObject().front().second, entry, at + ", " + name);
+            }
+        }
+    } catch (const Error& error) {
+        if (std::string_view(error.what()).starts_with("--set ")) throw;
+        throw Error("{}: {}", at, error.what());
+    }
+}
+
+/// A value is a text, unless the setting that it replaces, or the program reads, is something else: then it is JSON
+/// of that shape.
 void Override(Json& settings, const std::string& assignment) {
     const size_t equals = assignment.find('=');
     if (equals == 0 || equals == assignment.npos) throw Error("--set needs KEY=VALUE");
     const std::string key = assignment.substr(0, equals);
     const std::string value = assignment.substr(equals + 1);
     const Json* old = settings.Find(key);
-    settings.Set(key, old && !old->IsText() ? Json::Parse(value, "--set " + key) : Json(value));
+    Json shape;
+    if (!old) {
+        WarnOfUnknown(key, settings);
+        const auto known = std::ranges::find(kShapes, key, &std::pair<std::string_view, std::string_view>::first);
+        if (known != std::end(kShapes)) old = &(shape = Json::Parse(known->second));
+    }
+    if (!old || old->IsText()) {
+        settings.Set(key, Json(value));
+        return;
+    }
+    Json parsed = Json::Parse(value, "--set " + key);
+    ExpectShapeOf(*old, parsed, "--set " + key);
+    settings.Set(key, std::move(parsed));
 }
 
 }  // namespace

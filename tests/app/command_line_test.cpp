@@ -27,6 +27,9 @@ TEST(CommandLine, UnusableArgumentsGiveStatus2AndOneLine) {
         {{"--packaged", folder / "bad"}, "settings.json: parse error at line 1"},
         {{"--packaged", folder / "good", "--set", "version"}, "KEY=VALUE"},
         {{"--packaged", folder / "good", "--set", "layers=x"}, "--set layers: parse error"},
+        {{"--packaged", folder / "good", "--set", "scenes=5"}, "--set scenes: expected a list, found a whole number"},
+        {{"--packaged", folder / "good", "--set", R"(ignoredCollisions={"Fly": "Block"})"},
+         "--set ignoredCollisions, Fly: expected a list, found a text"},
         {{"--packaged", folder / "good", "--input", folder / "taps.json"}, "taps.json"},
     };
     for (auto [arguments, message] : cases) {
@@ -36,6 +39,19 @@ TEST(CommandLine, UnusableArgumentsGiveStatus2AndOneLine) {
         EXPECT_THAT(result.output, HasSubstr(message));
         EXPECT_EQ(std::ranges::count(result.output, '\n'), 1) << result.output;
     }
+}
+
+TEST(CommandLine, ASettingThatNothingReadsIsWarnedOfWithTheNearestThatIsRead) {
+    const TempFolder folder;
+    const ProgramResult result = RunProgram(
+        {BuildPath("bin/vortmark"), "--headless", "--fixed-step", "0.02", "--frames", "30", "--writable", folder.path(),
+         "--set", "scriptKy=0", "--set", "platfrom=desktop", "--set", "platform=desktop", "--set", "zoom=2"});
+    EXPECT_THAT(result.output, HasSubstr("vortmark: warning: --set scriptKy: no setting has that name; did you mean "
+                                         "scriptKey?\n"));
+    EXPECT_THAT(result.output, HasSubstr("--set platfrom: no setting has that name; did you mean platform?\n"));
+    EXPECT_THAT(result.output, HasSubstr("--set zoom: no setting has that name\n"));
+    EXPECT_THAT(result.output, Not(HasSubstr("--set platform:")));
+    EXPECT_NE(result.status, 2) << result.output;
 }
 
 TEST(CommandLine, ARunWhoseScriptsCouldNotStartFails) {

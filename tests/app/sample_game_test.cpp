@@ -32,7 +32,23 @@ protected:
         return events;
     }
 
+    /// Launches the sample game with some of its files changed: each is named by its path in the content folder,
+    /// with what makes the new text of the old.
+    void LaunchChanged(const std::map<std::string, std::function<std::string(std::string)>>& edits) {
+        for (const auto& [path, edit] : edits)
+            Files::Write(changes.path() + path, edit(Files::Read(SourcePath("content" + path))));
+        Pack({.content = {SourcePath("content"), changes.path()}, .out = changed.path()});
+        gamer.Launch(changed.path());
+    }
+
+    /// Plays on until the log shows `line`, for at most five minutes of the game's time.
+    bool PlayUntil(std::string_view line) {
+        for (int act = 0; act < 3000 && !Logged(line); ++act) gamer.Act();
+        return Logged(line);
+    }
+
     Gamer gamer{*this};
+    TempFolder changes, changed;
 };
 
 TEST_F(SampleGameTest, ANewcomerWinsAndTheSameSeedGivesTheSameGame) {
@@ -119,8 +135,8 @@ TEST_F(SampleGameTest, MistakesInTheTablesAreNamedWhereTheyAreMetAndThePlayGoesO
                     "points (monsterPos in mapObj/levelData); entry 5 is left out",
                     "Configs.stage row 102, column group_1, entry 2: there is no monster 12; Configs.monster "
                     "has the rows 1, 2, 3, 4, 5, 6, 7, 8 and 1 more; it is left out",
-                    "there is no asset behavior/toadd; behavior/ holds bat, beetle, golem, ram, slime, toad, "
-                    "watcher, wisp",
+                    "Configs.monster row 5, column ai: there is no tree behavior/toadd; behavior/ holds bat, beetle, "
+                    "golem, ram, slime, toad, watcher, wisp; the monster is left out",
                 }));
     EXPECT_THAT(errors, testing::Contains(testing::StartsWith("Configs.chapter row 1, column unlock_skill, entry 21: "
                                                               "roleskill has no skill 119 (of those looked up so far "
@@ -132,10 +148,11 @@ TEST_F(SampleGameTest, BadColumnsAreNamedAndTheirEntriesLeftOutWhileTheChapterGo
     const std::pair<std::string, std::string> mistakes[] = {
         {R"(Configs.monster[3].modle, Configs.monster[3].model = "beetle", nil)",
          "Configs.monster row 3, column model: is missing, where a string belongs (the row's other columns are "
-         "blood_color, drop, id, modle, push, restore_hp, size, type); the monster is left out"},
+         "ai, atk, blood_color, drop, hp, id, modle, name, push, restore_hp, size, skill_id, type); the monster is "
+         "left out"},
         {"Configs.monster[4].skill_id = nil",
          "Configs.monster row 4, column skill_id: is missing, where a list belongs (the row's other columns are "
-         "blood_color, drop, id, push, restore_hp, size, type); the monster is left out"},
+         "ai, atk, blood_color, drop, hp, id, model, name, push, restore_hp, size, type); the monster is left out"},
         {R"(Configs.monster[7].hp = "90")",
          R"(Configs.monster row 7, column hp: is the string "90", where a number belongs; the monster is left out)"},
         {"Configs.stage[101].group_1 = 10",
@@ -175,9 +192,50 @@ TEST_F(SampleGameTest, WithABadRowOfTheHeroOrTheChapterTheBattleDoesNotBegin) {
     EXPECT_THAT(TakeErrors(),
                 testing::UnorderedElementsAre(
                     "Configs.role row 1, column attack: is missing, where a number belongs (the row's other columns "
-                    "are id); the battle does not begin",
+                    "are attack_speed, crit, crit_damage, hp, id, move_speed, skill_id); the battle does not begin",
                     R"(Configs.chapter row 1, column stage_id: is the string "101", where a number belongs; the )"
                     "battle does not begin"));
+}
+
+TEST_F(SampleGameTest, AMonsterFiresItsDeathSkillAsItDiesAndLeavesTheStage) {
+    LaunchChanged({
+        {"/assets/monsterskill.json",
+         [](std::string skills) {
+             const std::string list = R"("skills": [)";
+             return skills.insert(skills.find(list) + list.size(), R"(
+                 {"id": 1000012, "name": "Last Gasp", "attackType": "Line", "triggerCon": 3, "effect": "fx/orb",
+                  "bulletSpeed": 6, "activeInitArea": true,
+                  "initEventList": [{"type": 3, "bulletAttr": {"bulletNum": 1, "dirNum": 6, "offsetAngle": 60}}]},)");
+         }},
+        {"/scripts/common/config.lua",
+         [](std::string config) { return config + "\ntable.insert(Configs.monster[1].skill_id, 1000012)"; }},
+    });
+    gamer.Click("start");
+    Advance(2);
+    hero()->EnableInvicible(true);
+    Script(R"(EventCenter.monsterDie:Add(function(id, _, monster)
+                  local shards = 0
+                  for _, bullet in ScriptPoolManager.scriptList:Items() do
+                      if bullet.owner == monster then shards = shards + 1 end
+                  end
+                  print(("monster %d fired %d"):format(id, shards))
+              end))");
+    log.clear();
+    EXPECT_TRUE(PlayUntil("stage 2"));
+    // Four slimes come first, and two more when the big slime of the second wave splits.
+    EXPECT_EQ(std::ranges::count(log, "monster 1 fired 6"), 6);
+}
+
+TEST_F(SampleGameTest, AHitRuleThatFailsOnceTheHitPointsAreDownStillFinishesTheDeath) {
+    LaunchChanged({{"/scripts/battle/rules.lua", [](std::string rules) {
+                        const std::string call = "victim:ShowBlood(damage, bullet)";
+                        return rules.replace(rules.find(call), call.size(), "victim:ShowBlood(bullet, damage)");
+                    }}});
+    log.clear();
+    EXPECT_TRUE(PlayUntil("stage 2"));
+    const std::vector<std::string> errors = TakeErrors();
+    EXPECT_THAT(errors, testing::Not(IsEmpty()));
+    EXPECT_THAT(errors, testing::Each(HasSubstr("ShowBlood")));
 }
 
 TEST_F(SampleGameTest, AnUpdateFromAServerChangesTheRules) {

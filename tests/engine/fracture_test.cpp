@@ -55,6 +55,64 @@ TEST_F(FractureTest, ThePiecesAreClosedAndMakeUpTheWhole) {
     EXPECT_EQ(CutIntoPieces({.vertices = {kZero}, .triangles = {0, 0, 0}}, 5, random).size(), 1);
 }
 
+TEST_F(FractureTest, WhereverAMeshStandsItsPiecesAreNoHeavierThanAtTheOrigin) {
+    const auto triangles = [](const std::vector<MeshData>& pieces) {
+        size_t sum = 0;
+        for (const MeshData& piece : pieces) sum += piece.triangles.size();
+        return sum;
+    };
+    RandomSource random;
+    const MeshData crate = MakePrimitive(Primitive::RoundedCube);
+    const size_t usual = triangles(CutIntoPieces(crate, 60, random));
+    // Far out a float's step is 1/16; the tiny one is too small for its cuts to shrink it soon.
+    const Vec3 far(707108, -20, -707108);
+    for (const Mat4& place : {glm::translate(Mat4(1), far), glm::scale(Mat4(1), Vec3(1e-38f))}) {
+        MeshData moved;
+        moved.Append(crate, place);
+        const std::vector<MeshData> pieces = CutIntoPieces(moved, 60, random);
+        EXPECT_THAT(pieces, testing::SizeIs(testing::Le(60)));
+        EXPECT_LT(triangles(pieces), 2 * usual);
+    }
+
+    MeshData moved;
+    moved.Append(crate, glm::translate(Mat4(1), far));
+    const auto volumeThere = [&](MeshData piece) {
+        for (Vec3& vertex : piece.vertices) vertex -= far;
+        return Volume(piece);
+    };
+    float sum = 0;
+    for (const MeshData& piece : CutIntoPieces(moved, 40, random)) sum += volumeThere(piece);
+    EXPECT_NEAR(sum, volumeThere(moved), 0.003f);
+}
+
+TEST_F(FractureTest, AnObjectFarFromTheOriginShattersAsItWouldAtTheOrigin) {
+    const auto shapes = [&](Vec3 place) {
+        const auto root = SceneObject::New("root");
+        const auto crate = Crate(place);
+        crate->transform()->SetParent(root->transform());
+        crate->Get<MeshRenderer>()->mesh = PrimitiveMesh(Primitive::RoundedCube);
+        const auto shatterer = SceneObject::New("manager")->Add<FractureManager>();
+        shatterer->transform()->SetPosition(place);
+        shatterer->targetFragments = 40;
+        shatterer->Shatter(MakeList<Handle<SceneObject>>({crate}), nullptr);
+        std::vector<std::pair<size_t, float>> shapes;
+        for (const auto& fragment : Fragments()) {
+            const MeshData& shape = fragment->mesh->data();
+            shapes.emplace_back(shape.triangles.size(), Volume(shape));
+        }
+        return shapes;
+    };
+    const auto near = shapes(kUp);
+    ASSERT_EQ(near.size(), 40);
+    EXPECT_EQ(shapes({707108, -20, -707108}), near);
+    float sum = 0;
+    for (const auto& [triangles, volume] : near) {
+        EXPECT_GT(volume, 0);
+        sum += volume;
+    }
+    EXPECT_NEAR(sum, Volume(MakePrimitive(Primitive::RoundedCube)), 1e-4f);
+}
+
 TEST_F(FractureTest, TaggedObjectsInReachFlyApartFallAndGo) {
     const auto near = Crate({0, 1, 1}), far = Crate({0, 1, 11}), untagged = Crate(kUp, "");
     const auto targets = MakeList<Handle<SceneObject>>({near, near, nullptr, far, untagged});

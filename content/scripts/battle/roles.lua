@@ -31,7 +31,7 @@ end
 function Roles.SpawnMonster(id, position, hpPercent, place)
     local row = Tables.Monster(id, place)
     local template = row and Tables.MonsterTemplate(id, row)
-    if not template then return nil end
+    if not template or not Tables.MonsterTree(id, row) then return nil end
     local object = SceneObject.Instantiate(template, MapManager.stageObj.transform)
     local monster = object:Get("EnemyControl")
     monster.id = id

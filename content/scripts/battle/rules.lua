@@ -25,9 +25,26 @@ local function applyBuff(caster, victim, skill, event, bullet)
     end
 end
 
+--- The hero lobs the skill at a random enemy; a monster fires it at the hero as its own attacks do, and one that is
+--- dying may still fire.
+local function fire(caster, skill)
+    if caster.isPlayer then return caster:AttackRandomTarget(skill) end
+    local hero = Data.playerControl
+    if not Exists(hero) then return end
+    if caster.isDie then caster.canDeadAttack = true end
+    caster:CreateBullteViaAttackType(hero, caster.battleData, caster:GetForward(), skill)
+end
+
+--- Runs `body`, then `after` even when `body` fails; the failure is raised again once `after` is done.
+local function finally(body, after)
+    local ok, failure = xpcall(body, debug.traceback)
+    after()
+    if not ok then error(failure, 0) end
+end
+
 local function execute(skill, victim, bullet)
     local caster = skill.caster.role
-    if skill.attackType ~= eAttackType.None then return caster:AttackRandomTarget(skill) end
+    if skill.attackType ~= eAttackType.None then return fire(caster, skill) end
     for i, event in skill.excuteEventList:Items() do
         if event.type == Skills.Event.Buff then
             applyBuff(caster, victim, skill, event, bullet)
@@ -50,10 +67,13 @@ function LuaSkillManager.ProcessExcuteSkill(skill) execute(skill, skill.caster.r
 --- No skill of this game lasts for as long as the hero stands.
 function LuaSkillManager.ResetStandSkills() end
 
+--- A role that this leaves without hit points dies at once, before anything shows it, so that no mistake in what
+--- follows can leave it walking at 0.
 function LuaSkillManager.AddHp(caster, role, amount, _, isCritical)
     local data = role.battleData
     if role.isDie then return end
     data.curHp = math.max(0, math.min(data.curHp + amount, data.maxHp))
+    CoreBattleManager.CheckRoleDie(Exists(caster) and caster or nil, role)
     local style = amount > 0 and "heal" or role.isPlayer and "hurt" or isCritical and "critical" or "damage"
     FloatDamage.instance:Show(style, Exists(caster) and caster or nil, role, ("%+d"):format(amount), isCritical or false)
     if role.isPlayer then EventCenter.updateBattleUI() end
@@ -61,11 +81,14 @@ function LuaSkillManager.AddHp(caster, role, amount, _, isCritical)
     if role.isBoss then View.Get("BattleView"):SetBossHealth(data.curHp / data.maxHp) end
 end
 
+--- The death skills act while the role is still in the roster, so that the stage waits for the clones that they bring;
+--- whatever fails in them, the death is finished.
 function CoreBattleManager.CheckRoleDie(attacker, victim, skill, bullet)
     if not victim.isDie or victim.hasDead then return end
-    LuaSkillManager.TryTriggerSkill(Skills.Trigger.Death, victim)
-    victim:Die(attacker, skill, bullet)
-    if not victim.isPlayer then Effects.Death(victim) end
+    finally(function() LuaSkillManager.TryTriggerSkill(Skills.Trigger.Death, victim) end, function()
+        victim:Die(attacker, skill, bullet)
+        if not victim.isPlayer then Effects.Death(victim) end
+    end)
 end
 
 function CoreBattleManager.Hurt(attacker, victim, damage, isCritical, skill, bullet)
@@ -78,7 +101,6 @@ function CoreBattleManager.Hurt(attacker, victim, damage, isCritical, skill, bul
     LuaSkillManager.AddHp(attacker, victim, -damage, false, isCritical)
     victim:ShowBlood(damage, bullet)
     if attacker then LuaSkillManager.TryTriggerSkill(Skills.Trigger.Hit, victim, attacker, skill, bullet) end
-    CoreBattleManager.CheckRoleDie(attacker, victim, skill, bullet)
 end
 
 --- A touch has neither a skill nor a bullet.

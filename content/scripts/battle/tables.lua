@@ -76,12 +76,11 @@ local function checkColumn(name, id, row, column, kind, outcome)
         Tables.Mistake(Tables.Place(name, id, column), "is %s, where %s belongs; %s", describe(value), wanted, outcome)
         return false
     end
+    -- All of them, for one of them may be the column misspelt.
     local others = {}
-    for _, key in ipairs(keys(row)) do
-        if not COLUMNS[name][key] then others[#others + 1] = key end
-    end
+    for i, key in ipairs(keys(row)) do others[i] = tostring(key) end
     Tables.Mistake(Tables.Place(name, id, column), "is missing, where %s belongs (the row's other columns are %s); %s",
-        wanted, Tables.List(others), outcome)
+        wanted, #others > 0 and table.concat(others, ", ") or "none", outcome)
     return false
 end
 
@@ -131,6 +130,20 @@ function Tables.MonsterTemplate(id, row)
     Tables.Mistake(Tables.Place("monster", id, "model"),
         'no monster template is named "%s"; chapter/chapter%d lists the templates %s; the monster is left out',
         tostring(row.model), MapManager.chapter, Tables.List(names))
+end
+
+--- Whether the tree that a monster's `ai` names is there.
+function Tables.MonsterTree(id, row)
+    local name = "behavior/" .. row.ai
+    local index = Res.Manager.assetBundleInfoDict
+    -- Built-in resources have no index: a missing tree is then the loader's to name.
+    if not Res.Manager.abdown or index[name] then return true end
+    local trees = {}
+    for asset in index:Items() do trees[#trees + 1] = asset:match("^behavior/([^/]+)$") end
+    table.sort(trees)
+    Tables.Mistake(Tables.Place("monster", id, "ai"), "there is no tree %s; behavior/ holds %s; the monster is left out",
+        name, Tables.List(trees))
+    return false
 end
 
 --- A copy of a skill record; ids up to 999999 are those of roleskill, larger ones those of monsterskill.

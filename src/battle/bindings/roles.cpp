@@ -90,8 +90,9 @@ void BindRoleBase(Lua::State& lua) {
         .Method("CreateLineBullet", &R::CreateLineBullet)
         .Note("target, data, forward, skill",
               "fires one straight projectile of `skill` (nil: the battle data's `curSkill`) from this role's muzzle "
-              "along `forward`, after `target` if its skill tracks; it is this role's, so it meets what "
-              "the skill's `bulletLayer` meets (the hero's always meet the enemies)")
+              "along `forward`, after `target` if its skill tracks; without a `target` (nil) none is made, but a "
+              "role that has died still fires. It is this role's, so it meets what the skill's `bulletLayer` meets "
+              "(the hero's always meet the enemies)")
         .Method("GetbulletRootByName", &R::GetbulletRootByName)
         .Note("name", "the role's `Muzzle`, whatever the name")
         .Method("BombAnyWhere", &R::BombAnyWhere)
@@ -139,7 +140,8 @@ void BindRoleBase(Lua::State& lua) {
         .Method("CreateBullteViaAttackType", &R::CreateBullteViaAttackType)
         .Note("target, data, forward, skill",
               "fires `skill` at `target` along `forward` as its `attackType` says: its volleys of bolts, shells, "
-              "curves or bombs, with the bonuses of `data`")
+              "curves or bombs, with the bonuses of `data`. Without a `target` (nil) only bombs fall, and a "
+              "`RandomArea` skill raises; a role that has died fires only while its `canDeadAttack` is set")
         .Method("CanIgnoreBlockAndWater", &R::CanIgnoreBlockAndWater)
         .Note("data, skill",
               "whether `skill` (nil: the last one aimed) or `data` (nil: the role's) lets the role pass blocks "
@@ -181,7 +183,9 @@ void BindRoleBase(Lua::State& lua) {
         .Field("enableAttack", &R::enableAttack)
         .Note("whether the role itself lets it attack")
         .Field("canDeadAttack", &R::isCanDeadAttackFlag)
-        .Note("whether the role may still fire once dead")
+        .Note(
+            "whether the role may still fire once dead, as `CreateBullteViaAttackType` and the attacks need; "
+            "`CreateLineBullet` fires regardless")
         .Field("ShowBloodUI", &R::m_ShowBloodUI)
         .Note("whether the role's health bar is to be shown")
         .Field("isHide", &R::_hide)
@@ -229,7 +233,7 @@ void BindPlayer(Lua::State& lua) {
         .Method("AttackRandomTarget", [](P& p, SkillRef skill) { p.AttackRandomTarget(skill); })
         .Note("skill",
               "after the skill's `fireDelay`, fires `skill` (nil: the current one) at a random enemy, unless the "
-              "hero moves or one such attack is waiting")
+              "hero moves or one such attack is waiting; nothing when no enemy is left")
         .Method("GetRoleCollider", &P::GetRoleCollider)
         .Note("finds the hero's character controller")
         .Method("InitCameraMax", &P::InitCameraMax)
@@ -249,7 +253,7 @@ void BindPlayer(Lua::State& lua) {
         .Method("Attack", &P::Attack)
         .Note("lockEnemy, skill",
               "fires `skill` (nil: the current one) at the enemy `lockEnemy`, after its aim line if it has one; "
-              "moving meanwhile calls it off")
+              "moving meanwhile calls it off. A nil `lockEnemy` fires nothing and logs an error")
         .Method("RevDamage", &P::RevDamage)
         .Note("whether `damageInterval` seconds have passed since `lastHitTime`, so that the hero may be hurt again")
         .Method("GetSkillCount", &P::GetSkillCount)
@@ -279,8 +283,9 @@ void BindEnemies(Lua::State& lua) {
     lua.Class<E, RoleControlBase>("EnemyControl")
         .Method("Attack", &E::Attack)
         .Note("skill",
-              "attacks the hero with `skill` (nil: the current one, and the next one comes round): an area attack "
-              "or the skill's projectiles, after its warning")
+              "attacks the hero (`Data.playerControl`) with `skill` (nil: the current one, and the next one comes "
+              "round): an area attack or the skill's projectiles, after its warning; no projectile flies while "
+              "there is no hero, nor once the enemy has died")
         .Method("PlayHitAnim", &E::PlayHitAnim)
         .Note("plays the animation of being hit")
         .Method("HitBack", &E::HitBack)

@@ -71,26 +71,31 @@ bool FractureManager::Takes(Handle<SceneObject> target) const {
 void FractureManager::AddShownMeshes(const SceneObject& target, std::vector<Shown>& meshes) {
     for (const Handle<MeshRenderer> renderer : target.GetAllInChildren<MeshRenderer>()) {
         if (!renderer->enabled() || !renderer->mesh) continue;
-        meshes.push_back({renderer, {}, renderer->color});
-        meshes.back().mesh.Append(renderer->mesh->data(), renderer->transform()->localToWorld());
+        meshes.push_back({renderer, renderer->mesh->data(), renderer->transform()->localToWorld(), renderer->color});
     }
     for (const Handle<SkinnedMeshRenderer> renderer : target.GetAllInChildren<SkinnedMeshRenderer>()) {
         if (!renderer->enabled() || !renderer->mesh) continue;
-        meshes.push_back({renderer, {}, renderer->color});
+        meshes.push_back({renderer, {}, Mat4(1), renderer->color});
         renderer->Bake(meshes.back().mesh);
     }
 }
 
 void FractureManager::Launch(const Shown& original, MeshData piece) {
-    Vec3 center;
-    for (const Vec3 vertex : piece.vertices) center += vertex / static_cast<float>(piece.vertices.size());
-    for (Vec3& vertex : piece.vertices) vertex -= center;
+    Vec3 middle;
+    for (const Vec3 vertex : piece.vertices) middle += vertex / static_cast<float>(piece.vertices.size());
+    for (Vec3& vertex : piece.vertices) vertex -= middle;
+    // Only the fragment's place is large far from the origin; its shape stays as fine as the original's.
+    Mat4 turn = original.place;
+    turn[3] = Vec4(0, 0, 0, 1);
+    MeshData shape;
+    shape.Append(piece, turn);
+    const Vec3 center = original.place * Vec4(middle, 1);
 
     const Handle<SceneObject> object = SceneObject::New("fragment");
     object->SetLayer(original.renderer->sceneObject()->layer());
     object->transform()->SetPosition(center);
     const Handle<MeshRenderer> renderer = object->Add<MeshRenderer>();
-    renderer->mesh = MakeRef<Mesh>(std::move(piece));
+    renderer->mesh = MakeRef<Mesh>(std::move(shape));
     renderer->sharedMaterial = original.renderer->sharedMaterial;
     renderer->color = original.color;
 

@@ -41,10 +41,11 @@ public:
     float floorHeight = 0;
 
 private:
-    /// A mesh as it is shown now, in the world.
+    /// A mesh as it is shown now: in its own space, which `place` takes into the world's.
     struct Shown {
         Handle<Renderer> renderer;
         MeshData mesh;
+        Mat4 place{1};
         Color color;
     };
 

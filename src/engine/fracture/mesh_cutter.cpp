@@ -59,9 +59,9 @@ Bounds BoundsOf(const Piece& piece) {
     return {(low + high) * 0.5f, high - low};
 }
 
-/// For each edge of a rim, a number that it shares with the edges of its own outline.
-std::vector<size_t> Outlines(const std::vector<Corner>& rim) {
-    constexpr float kSamePoint = 1e-4f;
+/// For each edge of a rim, a number that it shares with the edges of its own outline. Ends closer than
+/// `samePoint` are one point.
+std::vector<size_t> Outlines(const std::vector<Corner>& rim, float samePoint) {
     std::vector<size_t> outline(rim.size() / 2), byX(rim.size());
     std::iota(outline.begin(), outline.end(), 0);
     std::iota(byX.begin(), byX.end(), 0);
@@ -70,10 +70,13 @@ std::vector<size_t> Outlines(const std::vector<Corner>& rim) {
         while (outline[edge] != edge) edge = outline[edge] = outline[outline[edge]];
         return edge;
     };
+    // Joining each end to the next one that it meets joins a heap of ends in one point in a single pass.
     for (size_t i = 0; i < byX.size(); ++i) {
         const Vec3 end = rim[byX[i]].position;
-        for (size_t j = i + 1; j < byX.size() && rim[byX[j]].position.x - end.x < kSamePoint; ++j) {
-            if (Distance(rim[byX[j]].position, end) < kSamePoint) outline[find(byX[i] / 2)] = find(byX[j] / 2);
+        for (size_t j = i + 1; j < byX.size() && rim[byX[j]].position.x - end.x < samePoint; ++j) {
+            if (Distance(rim[byX[j]].position, end) >= samePoint) continue;
+            outline[find(byX[i] / 2)] = find(byX[j] / 2);
+            break;
         }
     }
     for (size_t edge = 0; edge < outline.size(); ++edge) outline[edge] = find(edge);
@@ -81,8 +84,8 @@ std::vector<size_t> Outlines(const std::vector<Corner>& rim) {
 }
 
 /// Closes each outline of a cut with a fan. `rim` holds the ends of the edges in pairs, in the order of the new face.
-void Close(Piece& piece, const std::vector<Corner>& rim, Vec3 outward) {
-    const std::vector<size_t> outline = Outlines(rim);
+void Close(Piece& piece, const std::vector<Corner>& rim, Vec3 outward, float samePoint) {
+    const std::vector<size_t> outline = Outlines(rim, samePoint);
     std::vector<Vec4> sums(outline.size());
     for (size_t end = 0; end < rim.size(); ++end) sums[outline[end / 2]] += Vec4(rim[end].position, 1);
     for (size_t edge = 0; edge < outline.size(); ++edge) {
@@ -94,7 +97,7 @@ void Close(Piece& piece, const std::vector<Corner>& rim, Vec3 outward) {
 }
 
 /// What lies behind the plane through `point` that faces `outward`.
-Piece Behind(const Piece& piece, Vec3 point, Vec3 outward) {
+Piece Behind(const Piece& piece, Vec3 point, Vec3 outward, float samePoint) {
     Piece kept;
     std::vector<Corner> rim, polygon;
     for (const Triangle& triangle : piece) {
@@ -111,7 +114,7 @@ Piece Behind(const Piece& piece, Vec3 point, Vec3 outward) {
         for (size_t i = 2; i < polygon.size(); ++i) kept.push_back({polygon[0], polygon[i - 1], polygon[i]});
         if (leaves && returns) rim.insert(rim.end(), {*returns, *leaves});
     }
-    Close(kept, rim, outward);
+    Close(kept, rim, outward, samePoint);
     return kept;
 }
 
@@ -123,19 +126,50 @@ Vec3 CutDirection(Vec3 size, RandomSource& random) {
     return Normalized(direction);
 }
 
+void Move(Piece& piece, Vec3 offset) {
+    for (Triangle& triangle : piece) {
+        for (Corner& corner : triangle) corner.position += offset;
+    }
+}
+
+/// How far the piece reaches along `direction`.
+float Reach(const Piece& piece, Vec3 direction) {
+    float low = kInfinity, high = -kInfinity;
+    for (const Triangle& triangle : piece) {
+        for (const Corner& corner : triangle) {
+            const float along = Dot(corner.position, direction);
+            low = std::min(low, along);
+            high = std::max(high, along);
+        }
+    }
+    return high - low;
+}
+
 }  // namespace
 
 std::vector<MeshData> CutIntoPieces(const MeshData& mesh, int count, RandomSource& random) {
+    constexpr float kSamePoint = 1e-4f;
     if (mesh.triangles.empty() || !mesh.HasSoundTriangles()) return {};
     if (std::ranges::any_of(mesh.vertices, [](Vec3 vertex) { return Bounded(vertex) != vertex; })) return {};
+
+    // Far from the origin a float's step outgrows any tolerance, and cut points that should meet no longer
+    // do; so the cuts are made about the mesh's own centre, with a tolerance that grows with its size.
     std::vector<Piece> pieces{ToPiece(mesh)};
+    const Bounds all = BoundsOf(pieces[0]);
+    Move(pieces[0], -all.center);
+    const float samePoint = kSamePoint * std::max({all.size.x, all.size.y, all.size.z});
+
     std::vector<Bounds> bounds{BoundsOf(pieces[0])};
     while (std::ssize(pieces) < count) {
         const auto largest = std::ranges::max_element(bounds, {}, [](const Bounds& b) { return SqrMagnitude(b.size); });
         Piece& whole = pieces[largest - bounds.begin()];
         const Vec3 direction = CutDirection(largest->size, random);
-        Piece back = Behind(whole, largest->center, direction), front = Behind(whole, largest->center, -direction);
+        Piece back = Behind(whole, largest->center, direction, samePoint);
+        Piece front = Behind(whole, largest->center, -direction, samePoint);
         if (back.empty() || front.empty()) break;
+        // Where rounding keeps a side as long as the whole, cutting on would only pile up slivers on it.
+        const float reach = Reach(whole, direction);
+        if (!(Reach(back, direction) < reach && Reach(front, direction) < reach)) break;
 
         *largest = BoundsOf(back);
         whole = std::move(back);
@@ -145,6 +179,9 @@ std::vector<MeshData> CutIntoPieces(const MeshData& mesh, int count, RandomSourc
 
     std::vector<MeshData> meshes;
     meshes.reserve(pieces.size());
-    for (const Piece& piece : pieces) meshes.push_back(ToMesh(piece));
+    for (Piece& piece : pieces) {
+        Move(piece, all.center);
+        meshes.push_back(ToMesh(piece));
+    }
     return meshes;
 }
