@@ -8,9 +8,9 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include "core/log_file.h"
 #include "engine/lua/state.h"
@@ -207,9 +207,9 @@ void InterruptWatch::Watch() const {
 
     // The frames thread may be anywhere, the logger's own services included, so this goes around them.
     const int second = interrupts.second;
-    const std::string line =
-        second ? fmt::format("quitting on {} at once: it came after {}", SignalName(second), SignalName(interrupts.first))
-               : StuckReport();
+    const std::string line = second ? fmt::format("quitting on {} at once: it came after {}", SignalName(second),
+                                                  SignalName(interrupts.first))
+                                    : StuckReport();
     std::fprintf(stdout, "error: %s\n", line.c_str());
     std::fflush(stdout);
     Util::WriteLogNow(line);

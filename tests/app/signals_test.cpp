@@ -92,7 +92,6 @@ TEST(Signals, ASignalEndsARunWhoseScriptNeverReturns) {
         EXPECT_THAT(Files::Read(data + "/log.txt"), AllOf(HasSubstr("ready\n"), HasSubstr(said)))
             << loop << " " << where;
     }
-
 }
 
 TEST(Signals, TwoSignalsOfOneMomentAreOneAndASecondEndsTheRunAtOnceWithItsLog) {
@@ -112,9 +111,10 @@ TEST(Signals, TwoSignalsOfOneMomentAreOneAndASecondEndsTheRunAtOnceWithItsLog) {
     const bool intFirst = Contains(end->output, "quitting on SIGTERM at once: it came after SIGINT\n");
     EXPECT_EQ(end->status, 128 + (intFirst ? SIGTERM : SIGINT));
     EXPECT_THAT(end->output, Not(HasSubstr("without waiting any longer")));
-    EXPECT_THAT(Files::Read(folder / "twice/log.txt"),
-                AllOf(HasSubstr("ready\n"), HasSubstr(intFirst ? "quitting on SIGTERM at once: it came after SIGINT\n"
-                                                                : "quitting on SIGINT at once: it came after SIGTERM\n")));
+    EXPECT_THAT(
+        Files::Read(folder / "twice/log.txt"),
+        AllOf(HasSubstr("ready\n"), HasSubstr(intFirst ? "quitting on SIGTERM at once: it came after SIGINT\n"
+                                                       : "quitting on SIGINT at once: it came after SIGTERM\n")));
 
     // At its time-out, `timeout` signals the program and then its whole process group, which the program is in:
     // two of one moment, which are one. SIGALRM tells it that the time is up.

@@ -81,7 +81,8 @@ int Execute(lua_State* thread) {
     char shell[] = "sh", option[] = "-c";
     char* const arguments[] = {shell, option, const_cast<char*>(command), nullptr};
     pid_t child = 0;
-    const int status = posix_spawn(&child, kShell, nullptr, nullptr, arguments, environ) == 0 ? Await(thread, child) : -1;
+    const int status =
+        posix_spawn(&child, kShell, nullptr, nullptr, arguments, environ) == 0 ? Await(thread, child) : -1;
     lua_pushinteger(thread, status);
     return 1;
 }
