@@ -71,9 +71,9 @@ void NoteStop(const char* place) {
 /// The signal that the handler passes on to the frames thread carries this.
 constexpr int kPassedOn = 0x51a7;
 
-int64_t Milliseconds(clockid_t clock) {
+int64_t Milliseconds() {
     timespec now{};
-    clock_gettime(clock, &now);
+    clock_gettime(CLOCK_MONOTONIC, &now);
     return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000;
 }
 
@@ -95,7 +95,7 @@ void OnSignal(int signal, siginfo_t* info, void* /*context*/) {
         return;
     }
 
-    const int64_t now = Milliseconds(CLOCK_MONOTONIC);
+    const int64_t now = Milliseconds();
     int none = 0;
     if (interrupts.first.compare_exchange_strong(none, signal)) {
         interrupts.sender = info->si_pid;
@@ -186,7 +186,7 @@ std::string InterruptWatch::Report() const {
 
 void InterruptWatch::Watch() const {
     const auto wait = [](const timespec* until) {
-        while ((until ? sem_timedwait(&interrupts.woken, until) : sem_wait(&interrupts.woken)) != 0) {
+        while ((until ? sem_clockwait(&interrupts.woken, CLOCK_MONOTONIC, until) : sem_wait(&interrupts.woken)) != 0) {
             if (errno == ETIMEDOUT) return false;
         }
         return true;
@@ -200,7 +200,7 @@ void InterruptWatch::Watch() const {
         if (interrupts.second) break;
         if (interrupts.signal && !signalled) {
             signalled = true;
-            clock_gettime(CLOCK_REALTIME, &deadline);
+            clock_gettime(CLOCK_MONOTONIC, &deadline);
             deadline.tv_sec += kDeadline.count();
         }
     }

@@ -1,10 +1,12 @@
 #include <poll.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <lua.hpp>
 
@@ -44,15 +46,16 @@ int Exit(lua_State* thread) {
 }
 
 /// The child's wait status, or -1 when a signal has come to stop the script, which then meets the stop as soon as
-/// this returns; the command runs on.
-int Await(lua_State* thread, pid_t child) {
+/// this returns; the command runs on. `open` is the signal mask to wait with, which lets the stop signals in.
+int Await(lua_State* thread, pid_t child, const sigset_t& open) {
     // A signal interrupts a poll, where a wait would go on.
     const int ended = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+    if (ended < 0) pthread_sigmask(SIG_SETMASK, &open, nullptr);
     int status = -1;
     for (;;) {
         if (ended >= 0) {
             pollfd ready{.fd = ended, .events = POLLIN, .revents = 0};
-            if (poll(&ready, 1, -1) < 0) {
+            if (ppoll(&ready, 1, nullptr, &open) < 0) {
                 // The stop is the hook that the handler sets.
                 if (errno == EINTR && (lua_gethookmask(thread) & LUA_MASKCOUNT)) break;
                 continue;
@@ -80,9 +83,23 @@ int Execute(lua_State* thread) {
     }
     char shell[] = "sh", option[] = "-c";
     char* const arguments[] = {shell, option, const_cast<char*>(command), nullptr};
+
+    // A stop signal that comes while the command starts waits for the poll, which it then interrupts; the command
+    // itself starts with the mask that the program had.
+    sigset_t stops, open;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stops, &open);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setsigmask(&attributes, &open);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     pid_t child = 0;
-    const int status =
-        posix_spawn(&child, kShell, nullptr, nullptr, arguments, environ) == 0 ? Await(thread, child) : -1;
+    const bool started = posix_spawn(&child, kShell, nullptr, &attributes, arguments, environ) == 0;
+    posix_spawnattr_destroy(&attributes);
+    const int status = started ? Await(thread, child, open) : -1;
+    pthread_sigmask(SIG_SETMASK, &open, nullptr);
     lua_pushinteger(thread, status);
     return 1;
 }
