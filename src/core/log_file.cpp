@@ -84,6 +84,8 @@ struct LogFile {
     std::string path;
     // Under `openFile.lock`.
     std::string logmes;
+    /// Messages received since the start, wrapping round as a 32-bit count.
+    uint32_t logindex = 0;
     /// Bytes given to the file since it was emptied, written or still in `logmes`.
     size_t taken = 0;
     bool full = false;
@@ -130,6 +132,7 @@ void Util::WriteLogToFile(bool open) {
 void Util::WriteLog(std::string_view condition, std::string_view /*statckTrace*/, LogType type) {
     LogFile& file = Service<LogFile>();
     const std::scoped_lock hold(openFile.lock);
+    ++file.logindex;
     const bool error = type >= LogType::Error;
     if (error && !file.lastError.empty() && condition == file.lastError) {
         ++file.repeats;
