@@ -3,14 +3,14 @@
 #include <fmt/core.h>
 #include <pthread.h>
 #include <semaphore.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
+#include <ctime>
 
 #include "core/log_file.h"
 #include "engine/lua/state.h"
@@ -24,7 +24,16 @@ constexpr int kSignals[] = {SIGINT, SIGTERM};
 /// being made, and the watchdog runs on a thread of its own.
 struct Interrupts {
     pthread_t framesThread{};
+    /// The first signal, once the frames thread has heard it.
     volatile std::sig_atomic_t signal = 0;
+    /// The first signal's kind, sender and time, which tell a second signal from one of the same moment:
+    /// `first` is claimed before the other two are written, and `firstHeard` is set after.
+    std::atomic<int> first = 0;
+    std::atomic<bool> firstHeard = false;
+    pid_t sender = 0;
+    int64_t firstTime = 0;
+    /// A second signal, which ends the run at once.
+    std::atomic<int> second = 0;
     /// At the signal: the outermost call of the program's into the scripts, and whether a script ran.
     std::atomic<const char*> call = nullptr;
     std::atomic<bool> scriptRunning = false;
@@ -33,10 +42,9 @@ struct Interrupts {
     const char* stoppedCall = nullptr;
     std::atomic<bool> stopped = false;
 
-    sem_t caught{};
-    std::mutex lock;
-    std::condition_variable ended;
-    bool finished = false;
+    /// Posted at the first signal, at a second one and at the end of the run.
+    sem_t woken{};
+    std::atomic<bool> finished = false;
 };
 
 Interrupts interrupts;
@@ -60,17 +68,55 @@ void NoteStop(const char* place) {
     interrupts.stopped.store(true, std::memory_order_release);
 }
 
-void OnSignal(int signal) {
+/// The signal that the handler passes on to the frames thread carries this.
+constexpr int kPassedOn = 0x51a7;
+
+int64_t Milliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000;
+}
+
+/// On the frames thread, for the first signal.
+void StopScript(int signal) {
+    interrupts.call = Lua::LuaManager::CallUnderWay::Outermost();
+    interrupts.scriptRunning = Lua::State::Interrupt(NoteStop);
+    interrupts.signal = signal;
+    sem_post(&interrupts.woken);
+}
+
+/// On any thread. Whatever the thread, it only writes what the frames thread and the watchdog read.
+void OnSignal(int signal, siginfo_t* info, void* /*context*/) {
     const int savedErrno = errno;
-    if (!pthread_equal(pthread_self(), interrupts.framesThread)) {
+    const pid_t self = getpid();
+    if (info->si_code == SI_QUEUE && info->si_pid == self && info->si_value.sival_int == kPassedOn) {
+        StopScript(signal);
+        errno = savedErrno;
+        return;
+    }
+
+    const int64_t now = Milliseconds();
+    int none = 0;
+    if (interrupts.first.compare_exchange_strong(none, signal)) {
+        interrupts.sender = info->si_pid;
+        interrupts.firstTime = now;
+        interrupts.firstHeard.store(true, std::memory_order_release);
         // A script may only be stopped from the thread that runs it.
-        pthread_kill(interrupts.framesThread, signal);
+        if (pthread_equal(pthread_self(), interrupts.framesThread)) {
+            StopScript(signal);
+        } else {
+            pthread_sigqueue(interrupts.framesThread, signal, sigval{.sival_int = kPassedOn});
+        }
     } else {
-        for (const int each : kSignals) std::signal(each, SIG_DFL);
-        interrupts.call = Lua::LuaManager::CallUnderWay::Outermost();
-        interrupts.scriptRunning = Lua::State::Interrupt(NoteStop);
-        interrupts.signal = signal;
-        sem_post(&interrupts.caught);
+        // The other thread's handler has the first one, and writes two words: it cannot be this thread, whose
+        // signals wait while it handles one.
+        while (!interrupts.firstHeard.load(std::memory_order_acquire)) {
+        }
+        // A sender that signals the program and its process group, as `timeout` does, reaches it twice at once.
+        const bool sameMoment = signal == interrupts.first && info->si_pid == interrupts.sender &&
+                                now - interrupts.firstTime < InterruptWatch::kOneMoment.count();
+        int noSecond = 0;
+        if (!sameMoment && interrupts.second.compare_exchange_strong(noSecond, signal)) sem_post(&interrupts.woken);
     }
     errno = savedErrno;
 }
@@ -99,15 +145,18 @@ std::string StuckReport() {
 InterruptWatch::InterruptWatch() {
     interrupts.framesThread = pthread_self();
     interrupts.signal = 0;
+    interrupts.first = interrupts.second = 0;
+    interrupts.firstHeard = false;
     interrupts.scriptRunning = interrupts.stopped = false;
     interrupts.finished = false;
-    sem_init(&interrupts.caught, 0, 0);
+    sem_init(&interrupts.woken, 0, 0);
     watchdog_ = std::thread([this] { Watch(); });
 
+    // The handler stays for the whole run: a signal of the same moment is let go, and a second one is the
+    // watchdog's to end the run with, after the log.
     struct sigaction action = {};
-    action.sa_handler = OnSignal;
-    action.sa_flags = SA_RESTART;
-    // The other one waits for the handler, and then finds the default action.
+    action.sa_sigaction = OnSignal;
+    action.sa_flags = SA_RESTART | SA_SIGINFO;
     sigemptyset(&action.sa_mask);
     for (const int signal : kSignals) sigaddset(&action.sa_mask, signal);
     for (const int signal : kSignals) sigaction(signal, &action, nullptr);
@@ -116,14 +165,10 @@ InterruptWatch::InterruptWatch() {
 
 InterruptWatch::~InterruptWatch() {
     for (const int signal : kSignals) std::signal(signal, SIG_DFL);
-    {
-        const std::scoped_lock hold(interrupts.lock);
-        interrupts.finished = true;
-    }
-    interrupts.ended.notify_one();
-    sem_post(&interrupts.caught);
+    interrupts.finished = true;
+    sem_post(&interrupts.woken);
     watchdog_.join();
-    sem_destroy(&interrupts.caught);
+    sem_destroy(&interrupts.woken);
 }
 
 int InterruptWatch::caught() const { return interrupts.signal; }
@@ -140,16 +185,33 @@ std::string InterruptWatch::Report() const {
 }
 
 void InterruptWatch::Watch() const {
-    while (sem_wait(&interrupts.caught) != 0) {
+    const auto wait = [](const timespec* until) {
+        while ((until ? sem_clockwait(&interrupts.woken, CLOCK_MONOTONIC, until) : sem_wait(&interrupts.woken)) != 0) {
+            if (errno == ETIMEDOUT) return false;
+        }
+        return true;
+    };
+    // Until the first signal, and then until the deadline; a second signal may come at any time.
+    bool signalled = false;
+    timespec deadline{};
+    for (;;) {
+        if (!wait(signalled ? &deadline : nullptr)) break;
+        if (interrupts.finished) return;
+        if (interrupts.second) break;
+        if (interrupts.signal && !signalled) {
+            signalled = true;
+            clock_gettime(CLOCK_MONOTONIC, &deadline);
+            deadline.tv_sec += kDeadline.count();
+        }
     }
-    std::unique_lock hold(interrupts.lock);
-    if (interrupts.ended.wait_for(hold, kDeadline, [] { return interrupts.finished; })) return;
-    hold.unlock();
 
     // The frames thread may be anywhere, the logger's own services included, so this goes around them.
-    const std::string line = StuckReport();
+    const int second = interrupts.second;
+    const std::string line = second ? fmt::format("quitting on {} at once: it came after {}", SignalName(second),
+                                                  SignalName(interrupts.first))
+                                    : StuckReport();
     std::fprintf(stdout, "error: %s\n", line.c_str());
     std::fflush(stdout);
     Util::WriteLogNow(line);
-    std::_Exit(StatusFor(interrupts.signal));
+    std::_Exit(StatusFor(second ? second : interrupts.signal));
 }

@@ -7,13 +7,15 @@
 /// Ends a run within a few seconds of SIGINT or SIGTERM, even one whose script never returns. The first signal
 /// stops the running script at its next interpreted instruction and asks the frame loop to quit in good order;
 /// if the run has not ended `kDeadline` later, say in a compiled loop, a watchdog writes the log and ends the
-/// process. Either way the status is the signal's, 128 and its number. A second signal ends the run at once.
+/// process. Either way the status is the signal's, 128 and its number. A second signal ends the run at once, its
+/// log written; a signal of the same kind from the same sender within `kOneMoment` of the first is the same one.
 ///
 /// One exists at a time, made and destroyed on the thread that runs the frames, around the whole application, so
 /// that the deadline covers its shutdown too.
 class InterruptWatch {
 public:
     static constexpr std::chrono::seconds kDeadline{3};
+    static constexpr std::chrono::milliseconds kOneMoment{500};
 
     InterruptWatch();
     InterruptWatch(const InterruptWatch&) = delete;

@@ -98,12 +98,14 @@ int Run(const Options& options) {
     App::LoadFirstScene(SceneNameAt(0));
 
     Pacer pacer;
-    while (!App::ExitStatus()) {
+    int signal = 0;
+    while (!App::ExitStatus() && !signal) {
         const double elapsed = options.fixedStep ? *options.fixedStep : pacer.NextFrame();
         PumpWindowEvents();
         replay.PostNextFrame();
         application.Step(elapsed);
-        if (const int signal = interrupts.caught()) {
+        signal = interrupts.caught();
+        if (signal) {
             Log::Warning(interrupts.Report());
             App::Quit(InterruptWatch::StatusFor(signal));
         } else if (Time::FrameCount() == options.frames) {
@@ -111,5 +113,6 @@ int Run(const Options& options) {
         }
     }
     if (!options.screenshotFile.empty()) Files::Write(options.screenshotFile, Graphics::Screenshot()->EncodePng());
-    return Conclude(*App::ExitStatus(), lastError);
+    // A run that a signal ended says so, whatever status a script asked for in that frame.
+    return signal ? InterruptWatch::StatusFor(signal) : Conclude(*App::ExitStatus(), lastError);
 }

@@ -29,6 +29,7 @@ void RegisterEngineKinds() {
 void BindEngine(Lua::State& lua) {
     Lua::BindValues(lua);
     Lua::BindApplication(lua);
+    Lua::BindProcess(lua);
     Lua::BindScene(lua);
     Lua::BindPhysics(lua);
     Lua::BindAnimation(lua);

@@ -80,6 +80,8 @@ void LuaManager::Init(const std::string& notice) {
         }();
         const CallUnderWay call("Main.Start");
         if (start) start.Call(notice);
+    } catch (const Quitting&) {
+        // The scripts quit before they were done starting, which is no failure to start.
     } catch (...) {
         Service<Host>().startFailed = true;
         throw;

@@ -90,6 +90,80 @@ TEST(CommandLine, ARunWhoseScriptsCouldNotStartFails) {
     EXPECT_THAT(RunProgram({BuildPath("bin/vortmark"), "--help"}).output, HasSubstr("It is 1 when they never started"));
 }
 
+/// Wherever a script calls it, `os.exit` ends that script, and the run quits in good order with its status.
+TEST(CommandLine, OsExitQuitsAsAppQuitDoesWhereverItIsCalled) {
+    const TempFolder folder;
+    Files::Write(folder / "content/scripts/Main.lua", R"(
+        local where, status = os.getenv("WHERE"), os.getenv("STATUS")
+        local function quit()
+            if status == "none" then os.exit() end
+            if status == "true" or status == "false" then os.exit(status == "true") end
+            os.exit(tonumber(status))
+            print("went on")
+        end
+        if where == "load" then quit() end
+        return {
+            Start = function()
+                print("started")
+                if where == "start" then quit() end
+                if where == "frame" then
+                    Frame.update:Add(function() if Time.frameCount > 5 then quit() end end)
+                end
+                if where == "coroutine" then coroutine.wrap(quit)() end
+                if where == "caught" then print("caught", pcall(quit)) end
+                if where == "event" then
+                    EventCenter.npcTalk:Add(quit)
+                    EventCenter.npcTalk()
+                end
+                if where == "finaliser" then
+                    local proxy = newproxy(true)
+                    getmetatable(proxy).__gc = quit
+                    proxy = nil
+                    collectgarbage()
+                end
+                print("started on")
+            end,
+            OnApplicationQuit = function() print("said goodbye") end,
+        })");
+    const ProgramResult packed = RunProgram(
+        {BuildPath("bin/vortmark-pack"), SourcePath("content"), folder / "content", "--out", folder / "packaged"});
+    ASSERT_EQ(packed.status, 0) << packed.output;
+
+    struct Case {
+        const char* where;
+        const char* status;
+        int expected;
+        /// Start went on after the call: it was made later, or caught.
+        bool startedOn = false;
+        /// Main gave its table, whose OnApplicationQuit is called.
+        bool goodbye = true;
+    };
+    const Case cases[] = {
+        {"WHERE=start", "STATUS=3", 3},
+        {"WHERE=start", "STATUS=none", 0},
+        {"WHERE=load", "STATUS=false", 1, false, false},
+        {"WHERE=frame", "STATUS=4", 4, true},
+        {"WHERE=coroutine", "STATUS=5", 5},
+        {"WHERE=event", "STATUS=true", 0},
+        {"WHERE=caught", "STATUS=6", 6, true},
+        // The finaliser's error is logged, as any other error of a finaliser.
+        {"WHERE=finaliser", "STATUS=8", 8, true},
+    };
+    for (const auto& [where, status, expected, startedOn, goodbye] : cases) {
+        const std::string data = folder / where + status;
+        const ProgramResult run =
+            RunProgram({"/usr/bin/env", where, status, BuildPath("bin/vortmark"), "--headless", "--fixed-step", "0.02",
+                        "--frames", "300", "--packaged", folder / "packaged", "--writable", data});
+        EXPECT_EQ(run.status, expected) << where << " " << status << "\n" << run.output;
+        EXPECT_THAT(run.output, Not(HasSubstr("went on")));
+        EXPECT_EQ(Contains(run.output, "started on\n"), startedOn) << where;
+        const std::string log = Files::ReadIfExists(data + "/log.txt").value_or("");
+        EXPECT_THAT(log, HasSubstr(fmt::format("os.exit({}): quitting\n", expected))) << where;
+        EXPECT_EQ(Contains(log, "said goodbye\n"), goodbye) << where;
+        if (!Contains(where, "finaliser")) EXPECT_THAT(run.output, Not(HasSubstr("error"))) << where;
+    }
+}
+
 /// Each way in which the scripts of the packed sample can fail to start within a run's frames, as a build tries it.
 TEST(CommandLine, ARunWhoseScriptsNeverStartedFailsAndItsLastLineSaysWhy) {
     namespace fs = std::filesystem;

@@ -5,6 +5,7 @@
 #include "core/log_file.h"
 #include "core/start_param_parser.h"
 #include "core/thread_messages.h"
+#include "engine/base/text.h"
 #include "engine/io/files.h"
 #include "engine/io/jobs.h"
 #include "script/markers.h"
@@ -54,6 +55,51 @@ TEST_F(ServicesTest, LogKeepsItsLinesWhileTheFileCannotBeWritten) {
     std::filesystem::remove(Util::LogPath());
     Advance(0.5);
     EXPECT_THAT(Files::Read(Util::LogPath()), testing::StartsWith("kept\ncannot write"));
+}
+
+// An error at every frame, with its traceback, would otherwise fill the device's storage.
+TEST_F(ServicesTest, LogFileCountsARepeatedErrorAndStopsAtItsCap) {
+    const std::string path = Util::LogPath();
+    Util::WriteLogToFile(true);
+    for (int frame = 0; frame < 90; ++frame) {
+        Log::Error("boom\nstack traceback:\n\tMain.lua:3");
+        Advance(1.0 / 60);
+    }
+    Log::Warning("boom\nstack traceback:\n\tMain.lua:3");
+    Log::Error("boom\nstack traceback:\n\tMain.lua:3");
+    Log::Error("bang");
+    Advance(0.5);
+    // Each burst says how many came in it.
+    const std::string counted = Files::Read(path);
+    int repeats = 0;
+    for (const std::string_view line : Split(counted, '\n')) {
+        if (line.starts_with("the error above came "))
+            repeats += static_cast<int>(*ParseInteger(line.substr(21, line.find(" more") - 21)));
+    }
+    EXPECT_EQ(repeats, 89);
+    EXPECT_THAT(counted, testing::StartsWith("boom\nstack traceback:\n\tMain.lua:3\nthe error above came "));
+    EXPECT_THAT(counted, testing::EndsWith(" more times\nboom\nstack traceback:\n\tMain.lua:3\n"
+                                           "boom\nstack traceback:\n\tMain.lua:3\nbang\n"));
+
+    // Over many bursts, as over a whole run.
+    const std::string line(60'000, 'x');
+    for (int burst = 0; burst < 80; ++burst) {
+        Log::Info("{} {}", burst, line);
+        Advance(0.5);
+    }
+    const std::string full = Files::Read(path);
+    EXPECT_LE(full.size(), Util::kLogFileCap);
+    EXPECT_GT(full.size(), Util::kLogFileCap - 2 * line.size());
+    EXPECT_THAT(full, testing::EndsWith("xxx\nlater lines were left out: the log file stops at 4 MiB, and standard "
+                                        "output has them\n"));
+
+    // A new start of the file has the whole cap again.
+    Util::WriteLogToFile(false);
+    Util::WriteLogToFile(true);
+    Log::Info("again");
+    Advance(0.5);
+    EXPECT_EQ(Files::Read(path), "again\n");
+    TakeErrors();
 }
 
 TEST_F(ServicesTest, WorkerCallbacksRunOnTheMainThreadAndSurviveAnError) {

@@ -53,6 +53,26 @@ TEST_F(PackerTest, ThePackedGameRunsAScriptThatAttachesATableToATemplate) {
     EXPECT_THAT(run.output, HasSubstr("found lid in 7.7"));
 }
 
+// The compiler opens the foreign function library for a 64-bit literal, and the check must not break on it.
+TEST_F(PackerTest, AScriptThatTheGameLoadsIsPacked) {
+    std::string names;
+    for (int i = 0; i < 500; ++i) names += fmt::format("    \"name{}\",\n", i);
+    const ProgramResult packed = Pack({{"scripts/Main.lua", fmt::format(R"(local kMask = 0xFFFFFFFFFFFFULL
+        local names = {{
+        {}}}
+        return {{Start = function()
+            print("mask " .. tostring(kMask) .. " of " .. #names .. " and " .. tostring(1LL + 1))
+            App.Quit(0)
+        end}})",
+                                                                        names)}});
+    ASSERT_EQ(packed.status, 0) << packed.output;
+
+    const ProgramResult run = RunProgram(
+        {BuildPath("bin/vortmark"), "--headless", "--frames", "600", "--packaged", out, "--writable", folder / "data"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_THAT(run.output, HasSubstr("mask 281474976710655ULL of 500 and 2LL"));
+}
+
 TEST_F(PackerTest, TheListsDescribeTheOutputWhichDependsOnTheInputOnly) {
     ASSERT_EQ(Pack({}, {"--asset-url", "http://host/android"}).status, 0);
     const std::string first = Digest();

@@ -32,10 +32,11 @@ FileSet PackScripts(FileSet scripts, Problems& problems) {
     std::vector<PackedFile> game;
     for (const auto& script : scripts) {
         const std::string& path = script.first;
-        problems.Check("", [&] {
+        const std::string fileName = fmt::format("{}{}", kHeading, path);
+        // The compiler's message begins with the file's name and the line; any other names the file here.
+        problems.Check(fileName + ": ", [&] {
             std::string source = script.second;
-            if (const auto error = Lua::State::CheckSyntax(source, fmt::format("{}{}", kHeading, path)))
-                throw Error(*error);
+            if (const auto error = Lua::State::CheckSyntax(source, fileName)) return problems.Add(*error);
             if (ToLower(path).ends_with(LuaConst::configPath)) {
                 source += '\n';
                 source = CryptoUtils::AESEncrypt(AsBytes(source));

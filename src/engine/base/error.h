@@ -16,6 +16,13 @@ public:
         : Error(fmt::format(format, std::forward<First>(first), std::forward<Rest>(rest)...)) {}
 };
 
+/// The way out of a script that quits the program. It ends what it reaches as an error does, but it is no fault,
+/// so it is not logged.
+class Quitting : public Error {
+public:
+    using Error::Error;
+};
+
 /// Logs an error that has reached the end of what it may end.
 void LogException(const std::exception& error);
 

@@ -45,4 +45,6 @@ void Log::SetPrinting(bool printing) { Service<Logger>().printing = printing; }
 
 Event<std::string_view, LogType>& Log::messageLogged() { return Service<Logger>().messageLogged; }
 
-void LogException(const std::exception& error) { Log::Write(LogType::Exception, error.what()); }
+void LogException(const std::exception& error) {
+    if (!dynamic_cast<const Quitting*>(&error)) Log::Write(LogType::Exception, error.what());
+}

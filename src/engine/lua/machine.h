@@ -149,6 +149,13 @@ private:
 void PushErrorMessage(lua_State* thread, std::string_view name, const char* reason);
 int RaiseError(lua_State* thread);
 
+/// What `os.exit` raises to end the script, after it has asked the application to quit.
+constexpr const char* kScriptQuits = "the script quits the program";
+/// Throws the error that ended a call into the scripts: `Quitting` for the way out of `os.exit`.
+[[noreturn]] void ThrowScriptError(const std::string& message);
+/// Pushes its message unchanged, for a script that called the program to see.
+void PushQuitting(lua_State* thread, const Quitting& quitting);
+
 /// Runs `work`, which returns a number of results, as the body of a C function: what it throws
 /// becomes a Lua error headed by `name`.
 template <class Name, class Work>
@@ -157,6 +164,9 @@ int Protect(lua_State* thread, const Name& name, Work&& work) {
         // A script runs below, even where no call of the program's started it: a finaliser.
         const NestedCall nested(Machine::Current());
         return work();
+    } catch (const Quitting& quitting) {
+        // As it is, so that the next call of the program's that it reaches knows it too.
+        PushQuitting(thread, quitting);
     } catch (const std::exception& error) {
         PushErrorMessage(thread, name, error.what());
     }

@@ -236,6 +236,15 @@ Function State::GetFunction(std::string_view path) const {
 
 std::optional<std::string> State::CheckSyntax(std::string_view source, std::string_view fileName) {
     const std::unique_ptr<lua_State, decltype(&lua_close)> thread(luaL_newstate(), lua_close);
+    if (!thread) throw Error("there is no memory for a script state");
+    // The compiler opens the foreign function library in mid-parse for a 64-bit literal, such as `1LL`, where the
+    // state lacks it, and that leaves the state broken. With the libraries that a running game has, it compiles
+    // whatever the game's state compiles.
+    const lua_CFunction openLibraries = [](lua_State* opening) {
+        luaL_openlibs(opening);
+        return 0;
+    };
+    if (lua_cpcall(thread.get(), openLibraries, nullptr) != 0) throw Error("there is no memory for a script state");
     if (Compile(thread.get(), source, fileName) == 0) return std::nullopt;
     return lua_tostring(thread.get(), -1);
 }

@@ -6,6 +6,7 @@
 #include "engine/base/text.h"
 #include "engine/lua/convert.h"
 #include "engine/lua/machine.h"
+#include "engine/scene/application.h"
 
 namespace Lua {
 
@@ -128,9 +129,9 @@ bool Value::CallWithObjects(Machine& machine, const ObjectArgument* objects) con
     const int status = lua_pcall(main, Count, 0, Machine::kHandlerPlace);
     --machine.callDepth;
     if (status != 0) [[unlikely]] {
-        const Error error(lua_isstring(main, -1) ? lua_tostring(main, -1) : "a script failed");
+        const std::string error = lua_isstring(main, -1) ? lua_tostring(main, -1) : "a script failed";
         lua_pop(main, 1);
-        throw error;
+        ThrowScriptError(error);
     }
     return true;
 }
@@ -144,8 +145,16 @@ Stack Value::MainStack() {
 void detail::ThrowTopError(Stack stack) {
     // Anything but a string would have to be converted, which makes a value again.
     lua_State* thread = stack.thread();
-    throw Error(lua_type(thread, -1) == LUA_TSTRING ? lua_tostring(thread, -1)
-                                                    : "a script raised an error that is no text");
+    ThrowScriptError(lua_type(thread, -1) == LUA_TSTRING ? lua_tostring(thread, -1)
+                                                         : "a script raised an error that is no text");
+}
+
+void PushQuitting(lua_State* thread, const Quitting& quitting) { lua_pushstring(thread, quitting.what()); }
+
+void ThrowScriptError(const std::string& message) {
+    // A script may catch the quit and raise something else, or wrap it in a message of its own.
+    if (App::ExitStatus() && Contains(message, kScriptQuits)) throw Quitting(message);
+    throw Error(message);
 }
 
 void detail::BeginCall(Stack stack) {
@@ -165,7 +174,7 @@ void detail::FinishCall(Stack stack, int function, int arguments, int results) {
     ++depth;
     const int status = lua_pcall(thread, arguments, results, handler);
     --depth;
-    if (status != 0) throw Error(lua_isstring(thread, -1) ? lua_tostring(thread, -1) : "a script failed");
+    if (status != 0) ThrowScriptError(lua_isstring(thread, -1) ? lua_tostring(thread, -1) : "a script failed");
 }
 
 Table Table::New() {

@@ -7,6 +7,8 @@ namespace Lua {
 
 void BindValues(State& lua);
 void BindApplication(State& lua);
+/// `os.exit` quits as `App.Quit` does, and `os.execute` leaves the program's signal handling as it is.
+void BindProcess(State& lua);
 void BindScene(State& lua);
 void BindPhysics(State& lua);
 void BindAnimation(State& lua);
