@@ -66,11 +66,14 @@ struct Machine {
     int callDepth = 0;
     /// The scripts' finalisers are running, and may no longer reach the program.
     bool closing = false;
+    /// Library functions under way that call the scripts back, each on the native stack (guards.cpp).
+    int callbackDepth = 0;
 
     // Places in the registry.
     int support = 0;
     int errorHandler = 0;
     int recordBoxes = 0;  ///< A table of weak values, by slot.
+    int views = 0;        ///< What a script sees of each library's metatable, by that table (guards.cpp).
 
     std::deque<ClassInfo> classes;
     std::unordered_map<std::type_index, const ClassInfo*> boundClasses;
@@ -116,6 +119,11 @@ extern const std::string_view kSupportScript;
 void GuardLibrary(Machine& machine);
 /// After a failed load in text mode: makes the library's message for a compiled chunk say what happened.
 void ExplainRefusal(lua_State* thread, std::string_view name);
+/// Replaces the function at `index` by one that counts as a library call that calls the scripts back.
+void BoundCallbacks(lua_State* thread, int index);
+/// After a native module has opened: hands the scripts views of the metatables that it named in the registry
+/// and that index themselves, where a script would otherwise reach the table through any of its values.
+void AdoptMetatables(lua_State* thread);
 
 /// Calls a support function on what `pushArguments` pushes, and leaves one result.
 template <class PushArguments>
