@@ -16,7 +16,8 @@
 // collector reads just as raw. So a script is never handed such a table: `getmetatable`, `debug.getmetatable` and
 // `debug.getfenv` hand it a view, an empty table that reads the library's and writes to it, and that installs a
 // finaliser given to it as a guarded one. A library's table that holds itself, as the file handles' does in its
-// `__index`, holds its view there instead.
+// `__index`, holds its view there instead. The collector reads no other metatable for a finaliser: a cdata has
+// its finaliser from `ffi.gc` or `ffi.metatype`, and no other value has one.
 //
 // A library function that calls the scripts back (`string.gsub`, a match of lpeg's, `coroutine.resume`) keeps a
 // frame on the native stack for each level, which the machine does not bound; so these functions count their
