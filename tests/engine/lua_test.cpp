@@ -554,6 +554,9 @@ TEST_F(LuaTest, RecursionThroughALibraryFunctionEndsInStackOverflow) {
         EXPECT_EQ(Script<std::string>("return (('a b'):gsub('%w', { a = 'c' }))"), "c b");
     }
     Script("setmetatable(package.preload, nil)");
+    // Their own errors still name the script's place.
+    EXPECT_THAT(ScriptError("require('absent')"), HasSubstr("test:1: module 'absent' not found"));
+    EXPECT_THAT(ScriptError("return (lpeg.P(1) ^ 0) ^ 1"), HasSubstr("test:1: loop body may accept"));
 }
 
 // lpeg would write past its memory on these. Its compiler follows a deep tree on the native stack.

@@ -1,3 +1,7 @@
+#include <pthread.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <lua.hpp>
 
@@ -20,14 +24,15 @@
 // its finaliser from `ffi.gc` or `ffi.metatype`, and no other value has one.
 //
 // A library function that calls the scripts back (`string.gsub`, a match of lpeg's, `coroutine.resume`) keeps a
-// frame on the native stack for each level, which the machine does not bound; so these functions count their
-// nesting, and refuse a level beyond a limit with the error that a script's own recursion ends in.
+// frame on the native stack for each level, which the machine does not bound; so each is replaced by one that
+// first looks at how much of the native stack is left, and refuses a level with too little with the error that a
+// script's own recursion ends in.
 //
 // The machine does not verify compiled chunks, so the loaders take source text only.
 //
 // The functions in C keep no library function that they replace, where `debug.getupvalue` would reach it. Those of
-// `ffi` keep theirs: that library reaches past every check anyway; so do the bounded ones, which refuse nothing but
-// depth.
+// `ffi` keep theirs: that library reaches past every check anyway; so do the bounded ones, whose functions refuse
+// nothing but depth.
 
 namespace Lua {
 
@@ -390,50 +395,47 @@ int MakeMetatableFunctions(lua_State* thread) {
 
 // The library functions that call the scripts back.
 
-/// The deepest that they nest: the reference interpreter's limit for nested calls from C. At up to 11 KB of the
-/// native stack for each level, which a match of lpeg's keeps, they take a quarter of it at most.
-constexpr int kMaxCallbackDepth = 200;
+/// The native stack that such a function leaves at least, for the most that one more level of one can take (a
+/// match of lpeg's that compiles a tree 10,000 deep) and for raising the error.
+constexpr uintptr_t kNativeReserve = 3 << 20;
 
-/// Counts a call of such a function while it is under way, and refuses one beyond the limit.
-class CallbackScope {
-public:
-    CallbackScope(lua_State* thread, Machine* machine) : machine_(machine) {
-        if (!machine_) return;
-        if (machine_->callbackDepth >= kMaxCallbackDepth) {
-            luaL_where(thread, 1);
-            lua_pushliteral(thread, "stack overflow");
-            lua_concat(thread, 2);
-            RaiseError(thread);
+/// The lowest address that the native stack of this thread may reach before a call back is refused.
+uintptr_t NativeLimit() {
+    thread_local const uintptr_t limit = [] {
+        pthread_attr_t attributes;
+        void* low = nullptr;
+        size_t size = 0;
+        if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+            pthread_attr_getstack(&attributes, &low, &size);
+            pthread_attr_destroy(&attributes);
         }
-        ++machine_->callbackDepth;
-    }
-    CallbackScope(const CallbackScope&) = delete;
-    CallbackScope& operator=(const CallbackScope&) = delete;
-    ~CallbackScope() {
-        if (machine_) --machine_->callbackDepth;
-    }
-
-private:
-    Machine* machine_;
-};
-
-/// Calls the library function in its second upvalue, counted.
-int CallBounded(lua_State* thread) {
-    const CallbackScope scope(thread, static_cast<Machine*>(lua_touserdata(thread, lua_upvalueindex(kMachine))));
-    lua_pushvalue(thread, lua_upvalueindex(2));
-    lua_insert(thread, 1);
-    lua_call(thread, lua_gettop(thread) - 1, LUA_MULTRET);
-    return lua_gettop(thread);
+        return reinterpret_cast<uintptr_t>(low) + std::min<uintptr_t>(kNativeReserve, size / 2);
+    }();
+    return limit;
 }
 
-/// The counted form of a function.
-int Bound(lua_State* thread) {
-    luaL_checktype(thread, 1, LUA_TFUNCTION);
-    lua_settop(thread, 1);
-    lua_pushvalue(thread, lua_upvalueindex(kMachine));
-    lua_insert(thread, 1);
-    lua_pushcclosure(thread, CallBounded, 2);
-    return 1;
+}  // namespace
+
+void CheckNativeStack(lua_State* thread) {
+    if (reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) >= NativeLimit()) return;
+    // The place is that of the nearest script, past the replacements, which call this.
+    lua_Debug frame;
+    for (int level = 1; lua_getstack(thread, level, &frame); ++level) {
+        lua_getinfo(thread, "Sl", &frame);
+        if (frame.currentline > 0 && frame.source[0] != '=') {
+            lua_pushfstring(thread, "%s:%d: stack overflow", frame.short_src, frame.currentline);
+            RaiseError(thread);
+        }
+    }
+    lua_pushliteral(thread, "stack overflow");
+    RaiseError(thread);
+}
+
+namespace {
+
+int CheckRoom(lua_State* thread) {
+    CheckNativeStack(thread);
+    return 0;
 }
 
 // The loaders. Each compiles in text mode and names a refused compiled chunk.
@@ -464,10 +466,8 @@ constexpr int kPieceSlot = 4;
 const char* ReadPiece(lua_State* thread, void*, size_t* size) {
     luaL_checkstack(thread, 2, "too many nested functions");
     lua_pushvalue(thread, 1);
-    {
-        const CallbackScope scope(thread, Machine::Current());
-        lua_call(thread, 0, 1);
-    }
+    CheckNativeStack(thread);
+    lua_call(thread, 0, 1);
     if (lua_isnil(thread, -1)) {
         lua_pop(thread, 1);
         *size = 0;
@@ -505,14 +505,14 @@ int LoadFile(lua_State* thread) {
 int DoFile(lua_State* thread) {
     lua_settop(thread, 1);
     if (LoadFile(thread) != 1) return lua_error(thread);
-    const CallbackScope scope(thread, Machine::Current());
+    CheckNativeStack(thread);
     lua_call(thread, 0, LUA_MULTRET);
     return lua_gettop(thread) - 1;
 }
 
 constexpr std::string_view kGuardScript = R"lua(
 local support, makeMetatableFunctions, scriptMetatable, viewMetatable, plainMetatable, getEnvironment, guardFinaliser,
-    guardCallback, bound, load, loadstring, loadfile, dofile = ...
+    guardCallback, checkRoom, load, loadstring, loadfile, dofile = ...
 local error, format, getmetatable, pairs, rawequal, rawget, type =
     error, string.format, getmetatable, pairs, rawequal, rawget, type
 local coroutine, debug, ffi, package, string, table = coroutine, debug, require("ffi"), package, string, table
@@ -616,12 +616,20 @@ function _G.getmetatable(...)
     return meta
 end
 
--- Each of these calls the scripts back on the native stack.
+-- Each of these calls the scripts back on the native stack. The call is a tail call, so that the function's errors
+-- name the script's place.
+local function bound(original)
+    return function(...)
+        checkRoom()
+        return original(...)
+    end
+end
 string.gsub, string.format, require = bound(string.gsub), bound(string.format), bound(require)
 table.sort, table.foreach, table.foreachi = bound(table.sort), bound(table.foreach), bound(table.foreachi)
 local wrap = coroutine.wrap
 coroutine.resume = bound(coroutine.resume)
 function coroutine.wrap(body) return bound(wrap(body)) end
+support.bound = bound
 
 -- The profiler runs its callback in a protected call of its own, and ends the program when that fails.
 local openProfiler = package.preload["jit.profile"]
@@ -676,16 +684,6 @@ void ExplainRefusal(lua_State* thread, std::string_view name) {
     PushRefusal(thread, name);
 }
 
-void BoundCallbacks(lua_State* thread, int index) {
-    const int function = index < 0 ? lua_gettop(thread) + index + 1 : index;
-    Machine* machine = Machine::Current();
-    if (!machine) return;
-    lua_pushlightuserdata(thread, machine);
-    lua_pushvalue(thread, function);
-    lua_pushcclosure(thread, CallBounded, 2);
-    lua_replace(thread, function);
-}
-
 void AdoptMetatables(lua_State* thread) {
     Machine* machine = Machine::Current();
     if (!machine) return;
@@ -719,7 +717,7 @@ void GuardLibrary(Machine& machine) {
     lua_pushcclosure(thread, MakeMetatableFunctions, 2);
     lua_pushcfunction(thread, GetMetatable);
     for (const lua_CFunction function :
-         {ViewMetatable, PlainMetatable, GetEnvironment, GuardFinaliser, GuardCallback, Bound}) {
+         {ViewMetatable, PlainMetatable, GetEnvironment, GuardFinaliser, GuardCallback, CheckRoom}) {
         lua_pushlightuserdata(thread, &machine);
         lua_pushcclosure(thread, function, 1);
     }

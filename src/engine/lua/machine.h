@@ -66,8 +66,6 @@ struct Machine {
     int callDepth = 0;
     /// The scripts' finalisers are running, and may no longer reach the program.
     bool closing = false;
-    /// Library functions under way that call the scripts back, each on the native stack (guards.cpp).
-    int callbackDepth = 0;
 
     // Places in the registry.
     int support = 0;
@@ -119,8 +117,9 @@ extern const std::string_view kSupportScript;
 void GuardLibrary(Machine& machine);
 /// After a failed load in text mode: makes the library's message for a compiled chunk say what happened.
 void ExplainRefusal(lua_State* thread, std::string_view name);
-/// Replaces the function at `index` by one that counts as a library call that calls the scripts back.
-void BoundCallbacks(lua_State* thread, int index);
+/// Before a library function calls the scripts back: raises "stack overflow" when too little of the native stack is
+/// left for it.
+void CheckNativeStack(lua_State* thread);
 /// After a native module has opened: hands the scripts views of the metatables that it named in the registry
 /// and that index themselves, where a script would otherwise reach the table through any of its values.
 void AdoptMetatables(lua_State* thread);

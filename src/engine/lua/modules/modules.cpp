@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <iterator>
 #include <lua.hpp>
+#include <string_view>
 #include <vector>
 
 #include "engine/lua/machine.h"
@@ -48,8 +49,8 @@ constexpr uint8_t kFirstCapture = 15;
 /// enough of it left once matches that call the scripts back are nested inside one another.
 constexpr int kMaxPatternDepth = 10'000;
 
-// Upvalues of the replacements.
-constexpr int kOriginal = 1, kToPattern = 2, kChecked = 3;
+// Upvalues of the checks.
+constexpr int kToPattern = 1, kChecked = 2;
 
 /// Replaces the value at `index` by the pattern that lpeg makes of it.
 void ToPattern(lua_State* thread, int index) {
@@ -95,72 +96,80 @@ void CheckDepth(lua_State* thread, int index) {
         if (kChildren[tree[at].tag] == 2) pending.push_back({at + tree[at].sibling, depth + 1});
     }
     if (deepest > kMaxPatternDepth) {
-        if (captures) luaL_error(thread, "subcapture nesting too deep");
-        luaL_error(thread, "pattern nested too deeply");
+        lua_pushstring(thread, captures ? "subcapture nesting too deep" : "pattern nested too deeply");
+        lua_error(thread);
     }
     lua_pushvalue(thread, index);
     lua_pushboolean(thread, 1);
     lua_rawset(thread, checked);
 }
 
-/// `lpeg.match`, whose match-time and function captures call the scripts back.
-int Match(lua_State* thread) {
+/// Before `lpeg.match`, whose match-time and function captures call the scripts back: the pattern that it
+/// matches with.
+int CheckMatch(lua_State* thread) {
     luaL_checkany(thread, 1);
+    Lua::CheckNativeStack(thread);
+    lua_settop(thread, 1);
     ToPattern(thread, 1);
     CheckDepth(thread, 1);
-    lua_pushvalue(thread, lua_upvalueindex(kOriginal));
-    lua_insert(thread, 1);
-    lua_call(thread, lua_gettop(thread) - 1, LUA_MULTRET);
-    return lua_gettop(thread);
-}
-
-/// A pattern's `^`, whose tree lpeg sizes in an `int` that a large count overflows. lpeg turns the count into an
-/// `int` as this does, and refuses a tree too large for memory with this text.
-int Repeat(lua_State* thread) {
-    if (lua_isnumber(thread, 2)) {
-        luaL_checkany(thread, 1);
-        const double number = lua_tonumber(thread, 2);
-        bool tooLarge = !(std::fabs(number) < 0x1p62);
-        if (!tooLarge) {
-            const auto count = static_cast<int>(static_cast<uint32_t>(static_cast<int64_t>(number)));
-            ToPattern(thread, 1);
-            const auto nodes = static_cast<int64_t>(NodeCount(thread, 1));
-            const int64_t size = count >= 0 ? (int64_t{count} + 1) * (nodes + 1) : -int64_t{count} * (nodes + 3) - 1;
-            tooLarge = size > INT_MAX;
-        }
-        if (tooLarge) luaL_error(thread, "userdata length overflow");
-    }
-    lua_settop(thread, 2);
-    lua_pushvalue(thread, lua_upvalueindex(kOriginal));
-    lua_insert(thread, 1);
-    lua_call(thread, 2, 1);
     return 1;
 }
 
-/// Pushes `replacement` for the function in field `name` of the table at `table`, which it keeps.
-void PushReplacement(lua_State* thread, int table, const char* name, lua_CFunction replacement, int module) {
-    lua_getfield(thread, table, name);
+/// Before a pattern's `^`, whose tree lpeg sizes in an `int` that a large count overflows: the pattern. lpeg turns
+/// the count into an `int` as this does, and refuses a tree too large for memory with this text.
+int CheckRepeat(lua_State* thread) {
+    lua_settop(thread, 2);
+    if (!lua_isnumber(thread, 2)) return 1;
+    const double number = lua_tonumber(thread, 2);
+    bool tooLarge = !(std::fabs(number) < 0x1p62);
+    if (!tooLarge) {
+        const auto count = static_cast<int>(static_cast<uint32_t>(static_cast<int64_t>(number)));
+        ToPattern(thread, 1);
+        const auto nodes = static_cast<int64_t>(NodeCount(thread, 1));
+        const int64_t size = count >= 0 ? (int64_t{count} + 1) * (nodes + 1) : -int64_t{count} * (nodes + 3) - 1;
+        tooLarge = size > INT_MAX;
+    }
+    if (tooLarge) {
+        lua_pushliteral(thread, "userdata length overflow");
+        lua_error(thread);
+    }
+    lua_settop(thread, 1);
+    return 1;
+}
+
+void PushCheck(lua_State* thread, lua_CFunction check, int module) {
     lua_getfield(thread, module, "P");
     lua_newtable(thread);
     lua_createtable(thread, 0, 1);
     lua_pushliteral(thread, "k");
     lua_setfield(thread, -2, "__mode");
     lua_setmetatable(thread, -2);
-    lua_pushcclosure(thread, replacement, 3);
+    lua_pushcclosure(thread, check, 2);
 }
+
+// Each calls the library's function as a tail call, so that its errors name the script's place.
+constexpr std::string_view kLpegGuards = R"lua(
+local match, power, checkMatch, checkRepeat = ...
+return function(pattern, ...) return match(checkMatch(pattern), ...) end,
+    function(pattern, count) return power(checkRepeat(pattern, count), count) end
+)lua";
 
 }  // namespace
 
 int Lua::OpenLpeg(lua_State* thread) {
     const int results = luaopen_lpeg(thread);
     const int module = lua_gettop(thread);
-    PushReplacement(thread, module, "match", Match, module);
-    BoundCallbacks(thread, -1);
-    lua_setfield(thread, module, "match");
     luaL_getmetatable(thread, kPatternType);
-    PushReplacement(thread, module + 1, "__pow", Repeat, module);
-    lua_setfield(thread, module + 1, "__pow");
-    lua_pop(thread, 1);
+    const int meta = module + 1;
+    luaL_loadbuffer(thread, kLpegGuards.data(), kLpegGuards.size(), "=bindings");
+    lua_getfield(thread, module, "match");
+    lua_getfield(thread, meta, "__pow");
+    PushCheck(thread, CheckMatch, module);
+    PushCheck(thread, CheckRepeat, module);
+    lua_call(thread, 4, 2);
+    lua_setfield(thread, meta, "__pow");
+    lua_setfield(thread, module, "match");
+    lua_settop(thread, module);
     AdoptMetatables(thread);
     return results;
 }
