@@ -482,10 +482,12 @@ TEST_F(LuaTest, AFinaliserWrittenIntoALibrarysMetatableIsGuarded) {
         {"debug.getfenv(io.open)", "io.open('/dev/null')"},
         {"getmetatable(lpeg.P(1))", "lpeg.P('x')"},
     };
-    Script("lpeg = require('lpeg'); assert(jit.status())");
+    Script("lpeg = require('lpeg')");
     for (const auto& [road, make] : roads) {
-        SCOPED_TRACE(road);
-        Script(fmt::format(R"(
+        for (const std::string_view compiler : {"on", "off"}) {
+            SCOPED_TRACE(fmt::format("{}, compiler {}", road, compiler));
+            Script(fmt::format(R"(
+            jit.{compiler}()
             meta = {road}
             local close = meta.__gc
             assert(type(close) == "function")
@@ -504,12 +506,14 @@ TEST_F(LuaTest, AFinaliserWrittenIntoALibrarysMetatableIsGuarded) {
             collectgarbage()
             assert(ran >= 200, "only " .. ran .. " finalisers ran")
             meta.__gc = close
+            jit.on()
         )",
-                           fmt::arg("road", road), fmt::arg("make", make)));
-        const std::vector<std::string> errors = TakeErrors();
-        EXPECT_GE(errors.size(), 200u);
-        EXPECT_THAT(errors, testing::Each(testing::AllOf(HasSubstr("a finaliser failed: test:"),
-                                                         HasSubstr("attempt to index local 'log'"))));
+                               fmt::arg("road", road), fmt::arg("make", make), fmt::arg("compiler", compiler)));
+            const std::vector<std::string> errors = TakeErrors();
+            EXPECT_GE(errors.size(), 200u);
+            EXPECT_THAT(errors, testing::Each(testing::AllOf(HasSubstr("a finaliser failed: test:"),
+                                                             HasSubstr("attempt to index local 'log'"))));
+        }
     }
     // The handles' methods, and what a script adds to the table, are where they were.
     Script(R"(

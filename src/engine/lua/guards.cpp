@@ -626,10 +626,40 @@ local function bound(original)
 end
 string.gsub, string.format, require = bound(string.gsub), bound(string.format), bound(require)
 table.sort, table.foreach, table.foreachi = bound(table.sort), bound(table.foreach), bound(table.foreachi)
-local wrap = coroutine.wrap
-coroutine.resume = bound(coroutine.resume)
-function coroutine.wrap(body) return bound(wrap(body)) end
-support.bound = bound
+
+-- A coroutine resumed inside another also takes a quarter of a megabyte of memory, so coroutines nest 200 deep at
+-- most, as calls between the program and the scripts do. A coroutine's depth is that of the one that resumed it
+-- last, plus one; one that the program resumes is at the bottom.
+local create, resume, running, wrap = coroutine.create, coroutine.resume, coroutine.running, coroutine.wrap
+local depths = setmetatable({}, { __mode = "k" })
+
+local function deeper()
+    local depth = (depths[running() or 0] or 0) + 1
+    if depth > 200 then error("stack overflow", 3) end
+    return depth
+end
+
+function coroutine.resume(thread, ...)
+    checkRoom()
+    if type(thread) == "thread" then depths[thread] = deeper() end
+    return resume(thread, ...)
+end
+
+function coroutine.wrap(body)
+    if type(body) ~= "function" then return wrap(body) end
+    local thread, depth
+    local continue = wrap(function(...)
+        thread = running()
+        depths[thread] = depth
+        return body(...)
+    end)
+    return function(...)
+        checkRoom()
+        depth = deeper()
+        if thread then depths[thread] = depth end
+        return continue(...)
+    end
+end
 
 -- The profiler runs its callback in a protected call of its own, and ends the program when that fails.
 local openProfiler = package.preload["jit.profile"]
