@@ -630,7 +630,7 @@ table.sort, table.foreach, table.foreachi = bound(table.sort), bound(table.forea
 -- A coroutine resumed inside another also takes a quarter of a megabyte of memory, so coroutines nest 200 deep at
 -- most, as calls between the program and the scripts do. A coroutine's depth is that of the one that resumed it
 -- last, plus one; one that the program resumes is at the bottom.
-local create, resume, running, wrap = coroutine.create, coroutine.resume, coroutine.running, coroutine.wrap
+local resume, running, wrap = coroutine.resume, coroutine.running, coroutine.wrap
 local depths = setmetatable({}, { __mode = "k" })
 
 local function deeper()
