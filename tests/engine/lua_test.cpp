@@ -551,7 +551,11 @@ TEST_F(LuaTest, RecursionThroughALibraryFunctionEndsInStackOverflow) {
         "local function again() return load(function() assert(again()) end) end; return assert(again())",
         "setmetatable(package.preload, { __index = function(_, name) return function() require(name .. 'x') end "
         "end }); require('x')",
+        "local socket, ask = require('socket.core'), {}; "
+        "function ask.getfd() socket.select({ ask }, nil, 0); return -1 end; socket.select({ ask }, nil, 0)",
+        "local again; again = require('socket.core').protect(function() return again() end); return again()",
     };
+    Lua::LuaManager::OpenLuaSocket();
     Script("lpeg = require('lpeg')");
     for (const std::string_view recursion : recursions) {
         EXPECT_THAT(ScriptError(recursion), HasSubstr("stack overflow")) << recursion;

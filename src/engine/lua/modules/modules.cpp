@@ -154,6 +154,27 @@ return function(pattern, ...) return match(checkMatch(pattern), ...) end,
     function(pattern, count) return power(checkRepeat(pattern, count), count) end
 )lua";
 
+/// `select` asks each object for its descriptor, and a protected function calls its own: both call the scripts
+/// back on the native stack.
+constexpr std::string_view kSocketGuards = R"lua(
+local select, protect, checkRoom = ...
+return function(...)
+    checkRoom()
+    return select(...)
+end, function(body)
+    local protected = protect(body)
+    return function(...)
+        checkRoom()
+        return protected(...)
+    end
+end
+)lua";
+
+int CheckRoom(lua_State* thread) {
+    Lua::CheckNativeStack(thread);
+    return 0;
+}
+
 }  // namespace
 
 int Lua::OpenLpeg(lua_State* thread) {
@@ -188,6 +209,14 @@ int Lua::OpenCjsonSafe(lua_State* thread) {
 
 int Lua::OpenSocketCore(lua_State* thread) {
     const int results = luaopen_socket_core(thread);
+    const int module = lua_gettop(thread);
+    luaL_loadbuffer(thread, kSocketGuards.data(), kSocketGuards.size(), "=bindings");
+    lua_getfield(thread, module, "select");
+    lua_getfield(thread, module, "protect");
+    lua_pushcfunction(thread, CheckRoom);
+    lua_call(thread, 3, 2);
+    lua_setfield(thread, module, "protect");
+    lua_setfield(thread, module, "select");
     AdoptMetatables(thread);
     return results;
 }
