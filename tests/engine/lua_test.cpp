@@ -472,6 +472,158 @@ TEST_F(LuaTest, AFinaliserThatRaisesOrYieldsIsLoggedWhereverTheCollectorRunsIt) 
     EXPECT_EQ(Script<int>("return #Bytes(3)"), 3);
 }
 
+// A library's own userdata wear its metatable, which a script reaches by these roads. A finaliser written there,
+// one that wraps the library's and then fails, runs guarded, in compiled loops as elsewhere.
+TEST_F(LuaTest, AFinaliserWrittenIntoALibrarysMetatableIsGuarded) {
+    const std::string_view roads[][2] = {
+        {"getmetatable(io.stdout)", "io.open('/dev/null')"},
+        {"io.stdout.__index", "io.open('/dev/null')"},
+        {"debug.getmetatable(io.stderr)", "io.open('/dev/null')"},
+        {"debug.getfenv(io.open)", "io.open('/dev/null')"},
+        {"getmetatable(lpeg.P(1))", "lpeg.P('x')"},
+    };
+    Script("lpeg = require('lpeg')");
+    for (const auto& [road, make] : roads) {
+        for (const std::string_view compiler : {"on", "off"}) {
+            SCOPED_TRACE(fmt::format("{}, compiler {}", road, compiler));
+            Script(fmt::format(R"(
+            jit.{compiler}()
+            meta = {road}
+            local close = meta.__gc
+            assert(type(close) == "function")
+            meta.__gc = function(object) close(object); ran = ran + 1; local log; log.closed = true end
+            assert(meta.__gc ~= close and {road} == meta)
+            ran = 0
+            local function churn()
+                for i = 1, 200 do local object = {make} end
+                for i = 1, 200000 do
+                    local t = {{ i }}
+                    if ran >= 200 then break end
+                end
+            end
+            coroutine.wrap(churn)()
+            churn()
+            collectgarbage()
+            assert(ran >= 200, "only " .. ran .. " finalisers ran")
+            meta.__gc = close
+            jit.on()
+        )",
+                               fmt::arg("road", road), fmt::arg("make", make), fmt::arg("compiler", compiler)));
+            const std::vector<std::string> errors = TakeErrors();
+            EXPECT_GE(errors.size(), 200u);
+            EXPECT_THAT(errors, testing::Each(testing::AllOf(HasSubstr("a finaliser failed: test:"),
+                                                             HasSubstr("attempt to index local 'log'"))));
+        }
+    }
+    // The handles' methods, and what a script adds to the table, are where they were.
+    Script(R"(
+        local meta = getmetatable(io.stdout)
+        meta.__index.described = function(file) return "a file" end
+        assert(io.stdout:described() == "a file" and io.stdout.write == meta.write)
+        assert(getmetatable(io.stdout) == getmetatable(io.stderr) and rawget(meta, "__gc") == nil)
+        assert(getmetatable(lpeg.P(1)).__index == lpeg and getmetatable({}) == nil)
+        local file = io.open("/dev/null")
+        assert(file:read("*a") == "" and file:close())
+    )");
+    // A bound class's finaliser frees what its objects hold.
+    EXPECT_THAT(ScriptError("debug.getmetatable(Game.Item()).__gc = function() end"),
+                HasSubstr("test:1: the finaliser of a bound class belongs to the program"));
+    Script("rawset(debug.getmetatable(Game.Item()), '__gc', function() error('ran') end)");
+    lua().CollectAll();
+    EXPECT_EQ(Script<int>("local item = Game.Item(); item.weight = 4; return item.weight"), 4);
+}
+
+// Each of these calls the script back from a library function, which keeps a frame on the native stack.
+TEST_F(LuaTest, RecursionThroughALibraryFunctionEndsInStackOverflow) {
+    const std::string_view recursions[] = {
+        "local function expand(t) return (t:gsub('(%w+)', expand)) end; return expand('name')",
+        "local lookup; lookup = setmetatable({}, { __index = function(_, k) return (k:gsub('%w+', lookup)) end }); "
+        "return lookup.name",
+        "local nested; nested = lpeg.Cmt(lpeg.P(1), function(s, i) return nested:match(s) and i end); "
+        "return nested:match('ab')",
+        "local again; again = lpeg.P(1) / function(s) return again:match(s) end; return lpeg.match(again, 'ab')",
+        "local function again() return assert(coroutine.resume(coroutine.create(again))) end; return again()",
+        "local function again() return coroutine.wrap(again)() end; return again()",
+        "local function again() table.sort({ 3, 2, 1 }, function(a, b) again(); return a < b end) end; again()",
+        "local function again() table.foreach({ 1 }, again) end; again()",
+        "local t = setmetatable({}, { __tostring = function(s) return string.format('%s', s) end }); "
+        "return tostring(t)",
+        "local function again() return load(function() assert(again()) end) end; return assert(again())",
+        "setmetatable(package.preload, { __index = function(_, name) return function() require(name .. 'x') end "
+        "end }); require('x')",
+        "local socket, ask = require('socket.core'), {}; "
+        "function ask.getfd() socket.select({ ask }, nil, 0); return -1 end; socket.select({ ask }, nil, 0)",
+        "local again; again = require('socket.core').protect(function() return again() end); return again()",
+    };
+    Lua::LuaManager::OpenLuaSocket();
+    Script("lpeg = require('lpeg')");
+    for (const std::string_view recursion : recursions) {
+        EXPECT_THAT(ScriptError(recursion), HasSubstr("stack overflow")) << recursion;
+        EXPECT_EQ(Script<std::string>("return (('a b'):gsub('%w', { a = 'c' }))"), "c b");
+    }
+    Script("setmetatable(package.preload, nil)");
+    // Their own errors still name the script's place.
+    EXPECT_THAT(ScriptError("require('absent')"), HasSubstr("test:1: module 'absent' not found"));
+    EXPECT_THAT(ScriptError("return (lpeg.P(1) ^ 0) ^ 1"), HasSubstr("test:1: loop body may accept"));
+}
+
+// lpeg would write past its memory on these. Its compiler follows a deep tree on the native stack.
+TEST_F(LuaTest, LpegRefusesPatternsTooLargeForIt) {
+    Script("lpeg = require('lpeg')");
+    for (const std::string_view count : {"2147483647", "2^31", "-2^31", "1e9"}) {
+        EXPECT_THAT(ScriptError(fmt::format("return (lpeg.P('a') ^ {}):match('aaa')", count)),
+                    HasSubstr("userdata length overflow"))
+            << count;
+    }
+    EXPECT_EQ(Script<int>("return (lpeg.P('a') ^ 2^32):match('aaa')"), 4);
+    EXPECT_EQ(Script<int>("return (lpeg.P('ab') ^ -3):match('ababab')"), 7);
+    const std::string_view deep[][2] = {
+        {"p = lpeg.C(p)", "subcapture nesting too deep"},
+        {"p = -p", "pattern nested too deeply"},
+        {"p = #p", "pattern nested too deeply"},
+        {"p = p * 'a'", "pattern nested too deeply"},
+    };
+    for (const auto& [wrap, error] : deep) {
+        EXPECT_THAT(ScriptError(fmt::format(
+                        "local p = lpeg.P(1); for i = 1, 10001 do {} end; return lpeg.match(p, 'a')", wrap)),
+                    HasSubstr(error))
+            << wrap;
+    }
+    EXPECT_THAT(ScriptError("local p = lpeg.P(1); for i = 1, 10001 do p = #p end; return lpeg.match({ p }, 'a')"),
+                HasSubstr("pattern nested too deeply"));
+    EXPECT_EQ(Script<int>("local p = lpeg.P(1); for i = 1, 9999 do p = #p end; return lpeg.match(p, 'a')"), 1);
+    EXPECT_EQ(Script<std::string>("return lpeg.match(lpeg.C(lpeg.C(lpeg.P('a')) * 'b'), 'ab')"), "ab");
+}
+
+// The profiler calls its callback in a protected call of its own, and ends the program when that fails.
+TEST_F(LuaTest, AProfilerCallbackThatFailsIsLogged) {
+    Script(R"(
+        local profiler = require("jit.profile")
+        local calls = 0
+        profiler.start("i1", function(thread, samples, state)
+            calls = calls + 1
+            local samples
+            samples.n = 1
+        end)
+        -- The profiler calls back from the interpreter.
+        local function busy()
+            local sum = 0
+            for i = 1, 1e10 do
+                sum = sum + i % 7
+                if calls >= 3 then break end
+            end
+        end
+        jit.off(busy)
+        busy()
+        profiler.stop()
+        assert(calls >= 3)
+    )");
+    const std::vector<std::string> errors = TakeErrors();
+    EXPECT_GE(errors.size(), 3u);
+    EXPECT_THAT(errors, testing::Each(HasSubstr("a profiler callback failed: test:7: attempt to index local")));
+    EXPECT_THAT(ScriptError("require('jit.profile').start('i1', 5)"), HasSubstr("bad argument #2"));
+}
+
 // A finaliser runs inside whatever made a value, here the program's own calls, which are at the bottom of
 // the stack; the handler that it reaches is then called from within a script after all.
 TEST_F(LuaTest, AFinaliserThatHandsObjectsToAHandlerCallsItAsFromAScript) {

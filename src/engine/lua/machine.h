@@ -71,6 +71,7 @@ struct Machine {
     int support = 0;
     int errorHandler = 0;
     int recordBoxes = 0;  ///< A table of weak values, by slot.
+    int views = 0;        ///< What a script sees of each library's metatable, by that table (guards.cpp).
 
     std::deque<ClassInfo> classes;
     std::unordered_map<std::type_index, const ClassInfo*> boundClasses;
@@ -116,6 +117,12 @@ extern const std::string_view kSupportScript;
 void GuardLibrary(Machine& machine);
 /// After a failed load in text mode: makes the library's message for a compiled chunk say what happened.
 void ExplainRefusal(lua_State* thread, std::string_view name);
+/// Before a library function calls the scripts back: raises "stack overflow" when too little of the native stack is
+/// left for it.
+void CheckNativeStack(lua_State* thread);
+/// After a native module has opened: hands the scripts views of the metatables that it named in the registry
+/// and that index themselves, where a script would otherwise reach the table through any of its values.
+void AdoptMetatables(lua_State* thread);
 
 /// Calls a support function on what `pushArguments` pushes, and leaves one result.
 template <class PushArguments>

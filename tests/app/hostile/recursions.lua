@@ -96,6 +96,20 @@ return {
         pcall(require("cjson").encode, ring)
         roster.enemys = ring
     end,
+    function()
+        local function expand(text) return (text:gsub("(%w+)", expand)) end
+        expand("$name")
+    end,
+    function()
+        local lpeg = require("lpeg")
+        local nested
+        nested = lpeg.Cmt(lpeg.P(1), function(s, i) return nested:match(s) and i end)
+        nested:match("ab")
+    end,
+    function()
+        local function again() return coroutine.resume(coroutine.create(again)) end
+        again()
+    end,
     function() withFullStack(reachScriptsAgain) end,
     function() withFullStack(function() coroutine.wrap(reachScriptsAgain)() end) end,
 }
