@@ -11,6 +11,7 @@
 #include "core/util/file_util.h"
 #include "engine/base/text.h"
 #include "engine/io/preferences.h"
+#include "engine/scene/clock.h"
 #include "pack/packer.h"
 #include "platform/platform_base.h"
 #include "resources/update/down_progress.h"
@@ -91,9 +92,10 @@ protected:
     }
 
     /// Each of the three gives the edition that has started, or else the text in the message box.
-    std::string Launch() {
+    std::string Launch(const std::function<void()>& prepare = nullptr) {
         config.settings.Set("addressOpener", "true");
         Restart();
+        if (prepare) prepare();
         Preferences::SetText("language", "en");
         Files::Delete(writable / "analytics.jsonl");
         App::LoadFirstScene("main");
@@ -468,6 +470,32 @@ TEST_F(UpdateTest, ALargeDownloadAsksOnceAndAFailedOneKeepsWhatItDidNotChange) {
     ExpectTheServersFiles();
     EXPECT_THAT(view()->speedTxt->text(), testing::MatchesRegex("[0-9]+\\.[0-9]KB"));
     TakeErrors();
+}
+
+TEST_F(UpdateTest, TheComparisonGivesTheFrameBackAlsoAmongLinesThatNeedNothing) {
+    constexpr int kLines = 300;
+    std::string list = ListIn(packaged);
+    for (int i = 0; i < kLines; ++i) {
+        const std::string name = fmt::format("held/{}.tex", i);
+        Files::Write(writable / "android/" + name, "x");
+        list += fmt::format("{}:{}:1:\n", name, Util::md5("x"));
+    }
+    Files::Write(writable / "android/md5/md5", list);
+    Publish();
+    // Another list by its bytes alone, so that every line is compared and none needs anything.
+    PublishList(list + "\n");
+    // Each look at the wall finds it 20 ms on.
+    std::set<int> frames;
+    double wall = 0;
+    EXPECT_EQ(Launch([&] {
+                  Service<Clock>().wall = [&] {
+                      frames.insert(Time::FrameCount());
+                      return wall += 0.02;
+                  };
+              }),
+              "shipped");
+    EXPECT_GE(frames.size(), kLines / 3);
+    EXPECT_EQ(ListIn(writable), list + "\n");
 }
 
 TEST_F(UpdateTest, AFailedBatchOfManyBundlesNamesOnlyAFew) {
