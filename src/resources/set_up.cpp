@@ -28,6 +28,8 @@ void ApplyAllowList(std::string_view scrambled) {
 
 void IndexUpdateFolder() {
     const std::string folder = ABPath();
+    // Read before the folder is looked at, since reading it removes a link that stands for the folder.
+    const std::vector<Md5List::Entry> listed = LocalMd5List();
     if (!fs::is_directory(folder)) return;
     AssetStore::ForgetSurvivors();
     const MapRef<std::string, std::string> index = Service<Variables>().bundlesInUpdateDir;
@@ -39,7 +41,7 @@ void IndexUpdateFolder() {
     std::vector<std::string> names;
     if (Files::Exists(LocalMd5ListPath())) names.push_back(LocalMd5ListPath().substr(folder.size()));
     const Md5List::LinesByName packaged = PackagedMd5Lines();
-    for (const Md5List::Entry& entry : LocalMd5List()) {
+    for (const Md5List::Entry& entry : listed) {
         if (packaged.Find(entry.name) == entry.line) continue;
         names.emplace_back(entry.name);
         const std::string copy = folder + std::string(entry.name);

@@ -615,6 +615,38 @@ TEST_F(UpdateTest, WhatStandsInTheWayOfTheInstallIsRemoved) {
     EXPECT_EQ(Files::Read(outside / "gamelua64"), "not the game's");
 }
 
+TEST_F(UpdateTest, AStartThatChecksNothingReadsThroughNoLink) {
+    Publish();
+    EXPECT_EQ(Launch(), "published");
+    const TempFolder outside;
+    std::filesystem::copy(writable / "android", outside / "android", std::filesystem::copy_options::recursive);
+    const std::string versionFile = Files::Read(server.root / "version.json");
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"a link for the update folder",
+         [&] {
+             std::filesystem::remove_all(writable / "android");
+             std::filesystem::create_directory_symlink(outside / "android", writable / "android");
+         }},
+        {"a link for the list",
+         [&] {
+             Files::Delete(writable / "android/md5/md5");
+             std::filesystem::create_symlink(outside / "android/md5/md5", writable / "android/md5/md5");
+         }},
+    };
+    for (const auto& [link, plant] : cases) {
+        SCOPED_TRACE(link);
+        plant();
+        EditVersionFile({{"version", ""}});
+        EXPECT_EQ(Launch(), "shipped");
+        EXPECT_FALSE(std::filesystem::is_symlink(writable / "android"));
+        EXPECT_FALSE(std::filesystem::is_symlink(writable / "android/md5/md5"));
+        Files::Write(server.root / "version.json", versionFile);
+        EXPECT_EQ(Launch(), "published");
+        ExpectTheServersFiles();
+    }
+    EXPECT_EQ(Files::Read(outside / "android/md5/md5"), ListIn(server.root));
+}
+
 TEST_F(UpdateTest, AnotherVersionIsOfferedInTheStore) {
     Publish();
     EditVersionFile({{"version", nullptr}, {"shopUrl", "https://shop.invalid"}, {"apkUrl", "unused"}});

@@ -32,6 +32,7 @@ void ReplaceLocalMd5List(std::string_view text) {
 }
 
 std::vector<Md5List::Entry> LocalMd5List() {
+    MakeWay(ABPath(), "md5/md5");
     const std::optional<std::string> list = Files::ReadIfExists(LocalMd5ListPath());
     return list && !list->empty() ? Md5List::Parse(*list) : std::vector<Md5List::Entry>();
 }
