@@ -9,6 +9,7 @@
 #include "engine/scene/clock.h"
 #include "resources/allow_list.h"
 #include "resources/manager.h"
+#include "resources/update/install.h"
 #include "resources/update/local_files.h"
 
 namespace fs = std::filesystem;
@@ -24,6 +25,19 @@ void ApplyAllowList(std::string_view scrambled) {
     Log::Info("白名单初始化:{}", text);
     Service<AppConst>().isWhite = true;
     AppConst::Init(record);
+}
+
+/// An archive's entries are served with it. One that cannot be read is damaged, and goes, so that the next update
+/// fetches it again.
+void IndexEntries(std::string_view archive, std::vector<std::string>& names) {
+    try {
+        for (Zip::Entry& entry : ArchiveEntries(ABPath(), archive)) names.push_back(std::move(entry.path));
+    } catch (const std::exception& error) {
+        Log::Error("{}", error.what());
+        const std::string copy = ABPath() + std::string(archive);
+        Log::Info("deleting the damaged archive {}, so that the next update fetches it again", copy);
+        LoggingFailure("", [&] { Files::Delete(copy); });
+    }
 }
 
 void IndexUpdateFolder() {
@@ -45,9 +59,12 @@ void IndexUpdateFolder() {
         if (packaged.Find(entry.name) == entry.line) continue;
         names.emplace_back(entry.name);
         const std::string copy = folder + std::string(entry.name);
-        if (const std::optional<int64_t> size = Files::SizeOf(copy); size && *size != entry.size) {
+        const std::optional<int64_t> size = Files::SizeOf(copy);
+        if (size && *size != entry.size) {
             Log::Info("deleting {}, which is not of the size that the md5 list gives", copy);
             LoggingFailure("", [&] { Files::Delete(copy); });
+        } else if (size && IsArchive(entry.name)) {
+            IndexEntries(entry.name, names);
         }
     }
     std::ranges::sort(names);

@@ -11,6 +11,7 @@
 #include "core/util/file_util.h"
 #include "engine/base/text.h"
 #include "engine/io/preferences.h"
+#include "engine/io/zip.h"
 #include "engine/scene/clock.h"
 #include "pack/packer.h"
 #include "platform/platform_base.h"
@@ -89,6 +90,29 @@ protected:
     void PublishList(const std::string& list) {
         Files::Write(server.root / "android/md5/md5", list);
         EditVersionFile({{"assetMd5", Util::md5(list)}});
+    }
+
+    /// Adds an archive of these entries to the published edition, with its line; gives that line.
+    std::string PublishArchive(const std::string& name, const std::vector<std::pair<std::string, std::string>>& entries,
+                               const std::string& list) {
+        const std::string bytes = Zip::Compose(entries, "");
+        Files::Write(server.root / "android/" + name, bytes);
+        const std::string line = fmt::format("{}:{}:{}:", name, Util::sha256(bytes), bytes.size());
+        PublishList(list + line + "\n");
+        return line;
+    }
+
+    /// The entries that the update folder holds and the asset manager serves, by name, with their contents.
+    std::map<std::string, std::string> Unpacked(const std::vector<std::string>& names) {
+        std::map<std::string, std::string> found;
+        for (const std::string& name : names) {
+            const std::optional<std::string> bytes = Files::ReadIfExists(writable / "android/" + name);
+            const std::string served =
+                Script<std::string>(fmt::format("return Res.Manager.bundlesInUpdateDir['{}'] or ''", name));
+            EXPECT_EQ(served.empty() ? "" : writable / "android/" + name, served) << name;
+            if (bytes) found[name] = *bytes;
+        }
+        return found;
     }
 
     /// Each of the three gives the edition that has started, or else the text in the message box.
@@ -645,6 +669,75 @@ TEST_F(UpdateTest, AStartThatChecksNothingReadsThroughNoLink) {
         ExpectTheServersFiles();
     }
     EXPECT_EQ(Files::Read(outside / "android/md5/md5"), ListIn(server.root));
+}
+
+TEST_F(UpdateTest, AnArchivesEntriesComeAndGoWithItsEdition) {
+    using Entries = std::map<std::string, std::string>;
+    const std::vector<std::string> names = {"loose.txt", "inner/data.txt", "other.txt", "sub/deep.txt"};
+    Publish();
+    const std::string published = ListIn(server.root);
+    PublishArchive("extra.zip", {{"loose.txt", "loose 1"}, {"inner/data.txt", "data 1"}}, published);
+    EXPECT_EQ(Launch(), "published");
+    EXPECT_EQ(Unpacked(names), (Entries{{"loose.txt", "loose 1"}, {"inner/data.txt", "data 1"}}));
+    EXPECT_TRUE(Files::Exists(writable / "android/extra.zip"));
+    EXPECT_FALSE(std::filesystem::exists(writable / "staging"));
+
+    // Another edition of the archive takes the place of the whole of the first, and an archive in a folder unpacks
+    // into that folder.
+    const std::string sub = PublishArchive("sub/more.zip", {{"deep.txt", "deep"}}, published);
+    PublishArchive("extra.zip", {{"loose.txt", "loose 2"}, {"other.txt", "other"}}, ListIn(server.root));
+    EXPECT_EQ(Launch(), "published");
+    const Entries second{{"loose.txt", "loose 2"}, {"other.txt", "other"}, {"sub/deep.txt", "deep"}};
+    EXPECT_EQ(Unpacked(names), second);
+    server.TakeRequests("/android/extra.zip");
+
+    // A missing entry, or one cut short, is fetched again with its archive; a damaged archive goes when it is indexed.
+    for (const auto& spoil : std::vector<std::function<void()>>{
+             [&] { Files::Delete(writable / "android/other.txt"); },
+             [&] { Files::Write(writable / "android/loose.txt", "cut"); },
+             [&] {
+                 Files::Write(writable / "android/extra.zip",
+                              std::string(Files::Read(writable / "android/extra.zip").size(), 'x'));
+             }}) {
+        spoil();
+        EXPECT_EQ(Launch(), "published");
+        EXPECT_EQ(server.TakeRequests("/android/extra.zip").size(), 1u);
+        EXPECT_EQ(Unpacked(names), second);
+    }
+
+    // Its line goes, and its entries with it; so do they when the server goes back to the packaged edition.
+    PublishList(published + sub + "\n");
+    EXPECT_EQ(Launch(), "published");
+    EXPECT_EQ(Unpacked(names), (Entries{{"sub/deep.txt", "deep"}}));
+    EXPECT_FALSE(Files::Exists(writable / "android/extra.zip"));
+    Files::Delete(game / "assets/new.txt");
+    PackEdition("shipped", server.root.path(), server.url("/android"));
+    EXPECT_EQ(Launch(), "shipped");
+    EXPECT_EQ(Unpacked(names), Entries());
+    EXPECT_THAT(Files::List(writable / "android"), ElementsAre("md5/md5"));
+    TakeErrors();
+}
+
+TEST_F(UpdateTest, AnArchiveMayTakeThePlaceOfNoOtherFileOfItsEdition) {
+    Publish();
+    const std::string published = ListIn(server.root);
+    const std::string installed = ListIn(packaged);
+    for (const char* entry : {"new.tex", "md5/md5", "md5", "platform", "new.tex/in", "a/./b", "a//b"}) {
+        SCOPED_TRACE(entry);
+        PublishArchive("extra.zip", {{entry, "in the way"}}, published);
+        EXPECT_EQ(Launch(), kTexts.tipmes5);
+        EXPECT_EQ(ListIn(writable), installed);
+        EXPECT_THAT(Files::List(writable / "android"), ElementsAre("md5/md5"));
+        EXPECT_THAT(TakeErrors(), Contains(HasSubstr(entry)));
+    }
+    // Two archives that unpack into one file.
+    PublishArchive("two.zip", {{"same.txt", "b"}},
+                   published + PublishArchive("extra.zip", {{"same.txt", "a"}}, published) + "\n");
+    EXPECT_EQ(Launch(), kTexts.tipmes5);
+    EXPECT_THAT(TakeErrors(), Contains(HasSubstr("same.txt")));
+    PublishArchive("extra.zip", {{"fine.txt", "fine"}}, published);
+    EXPECT_EQ(Launch(), "published");
+    EXPECT_EQ(Unpacked({"fine.txt"}), (std::map<std::string, std::string>{{"fine.txt", "fine"}}));
 }
 
 TEST_F(UpdateTest, AnotherVersionIsOfferedInTheStore) {

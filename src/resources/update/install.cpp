@@ -1,6 +1,7 @@
 #include "resources/update/install.h"
 
 #include <filesystem>
+#include <unordered_set>
 
 #include "engine/base/log.h"
 #include "engine/base/text.h"
@@ -16,6 +17,7 @@ namespace Res::Manager {
 namespace {
 
 constexpr std::string_view kList = "md5/md5";
+constexpr std::string_view kListFolder = "md5";
 
 std::string RecordPath() { return StagingPath() + std::string(kList); }
 
@@ -47,14 +49,72 @@ Names Sorted(Names names) {
 
 bool Holds(const Names& sorted, std::string_view name) { return std::ranges::binary_search(sorted, name); }
 
-/// The copies that the edition of `entries` serves from the update folder, and the list itself.
-Names NamesKept(const std::vector<Md5List::Entry>& entries) {
+/// The bundles that the edition of `entries` serves from the update folder.
+Names Served(const std::vector<Md5List::Entry>& entries) {
     const Md5List::LinesByName packaged = PackagedMd5Lines();
-    Names kept{kList};
+    Names served;
     for (const Md5List::Entry& entry : entries) {
-        if (packaged.Find(entry.name) != entry.line) kept.push_back(entry.name);
+        if (packaged.Find(entry.name) != entry.line) served.push_back(entry.name);
     }
-    return Sorted(std::move(kept));
+    return served;
+}
+
+/// The entries of the archives among `served`, read from their staged copies where there are any, since those are
+/// the edition's. Throws for one that cannot be read, unless it is `forgiven`: then it keeps none, and since it is not
+/// held, the next update fetches it again.
+std::vector<std::string> EntriesServed(const Names& served, bool forgiven) {
+    const std::string staging = StagingPath();
+    std::vector<std::string> names;
+    for (const std::string_view archive : served) {
+        if (!IsArchive(archive)) continue;
+        const std::string folder = Files::Exists(staging + std::string(archive)) ? staging : ABPath();
+        try {
+            for (Zip::Entry& entry : ArchiveEntries(folder, archive)) names.push_back(std::move(entry.path));
+        } catch (const std::exception& error) {
+            if (!forgiven) throw;
+            Log::Error("{}", error.what());
+        }
+    }
+    return names;
+}
+
+/// Those copies and entries, and the list itself. The names are views into both.
+Names NamesKept(Names served, const std::vector<std::string>& entries) {
+    served.push_back(kList);
+    served.insert(served.end(), entries.begin(), entries.end());
+    return Sorted(std::move(served));
+}
+
+/// Unpacks each staged archive of `served` beside itself, where its entries wait with it for the switch.
+void UnpackStaged(const Names& served) {
+    const std::string staging = StagingPath();
+    for (const std::string_view archive : served) {
+        const std::string copy = staging + std::string(archive);
+        if (!IsArchive(archive) || !Files::Exists(copy)) continue;
+        for (const Zip::Entry& entry : ArchiveEntries(staging, archive)) MakeWay(staging, entry.path);
+        Zip::Extract(AsBytes(Files::Read(copy)), fs::path(copy).parent_path(), "");
+    }
+}
+
+/// An entry may take the place of no bundle of the edition, of no other entry and of nothing in the list's folder, and
+/// no file of the edition may stand where one of them needs a folder.
+void RequireRoomFor(const std::vector<Md5List::Entry>& listed, const std::vector<std::string>& entries) {
+    if (entries.empty()) return;
+    std::unordered_set<std::string_view> files;
+    files.reserve(listed.size() + entries.size());
+    for (const Md5List::Entry& entry : listed) files.insert(entry.name);
+    for (const std::string_view name : entries) {
+        if (!files.insert(name).second || name.substr(0, name.find('/')) == kListFolder) {
+            throw Error("the archive entry {} stands where another file of the edition goes", name);
+        }
+    }
+    for (const std::string_view name : files) {
+        for (size_t slash = name.find('/'); slash != name.npos; slash = name.find('/', slash + 1)) {
+            if (files.contains(name.substr(0, slash))) {
+                throw Error("{} stands where the edition needs a folder for {}", name.substr(0, slash), name);
+            }
+        }
+    }
 }
 
 /// The switch after its record: each step can be done again, so a second run after a kill or a power cut ends in the
@@ -63,7 +123,10 @@ void Finish(const Md5List::Text& list) {
     const std::string update = ABPath();
     const std::string staging = StagingPath();
     MakeWay(update, kList);
-    const Names kept = NamesKept(Md5List::Parse(list));
+    const Names served = Served(Md5List::Parse(list));
+    // The record has vouched for them; what has been damaged since cannot stop the switch.
+    const std::vector<std::string> entries = EntriesServed(served, true);
+    const Names kept = NamesKept(served, entries);
 
     for (const std::string_view name : kept) {
         const std::string staged = staging + std::string(name);
@@ -95,8 +158,8 @@ void Finish(const Md5List::Text& list) {
 std::string StagingPath() { return App::WritablePath() + "/staging/"; }
 
 std::shared_ptr<const Web::DownTexts> StagedTexts(std::string urlStart, Md5List::Text list) {
-    return std::make_shared<const Web::DownTexts>(
-        Web::DownTexts{.urlStart = std::move(urlStart), .pathStart = StagingPath(), .text = std::move(list)});
+    return std::make_shared<const Web::DownTexts>(Web::DownTexts{
+        .urlStart = std::move(urlStart), .pathStart = StagingPath(), .text = std::move(list), .unpacks = false});
 }
 
 Ref<Web::DownItem> StagedItem(const std::shared_ptr<const Web::DownTexts>& texts, const Md5List::Entry& entry) {
@@ -124,8 +187,12 @@ void KeepStaged(const Web::DownList& staged) {
 }
 
 void SwitchTo(const Md5List::Text& list) {
+    const std::vector<Md5List::Entry> listed = Md5List::Parse(list);
+    const Names served = Served(listed);
+    RequireRoomFor(listed, EntriesServed(served, false));
+    UnpackStaged(served);
     // The staged bundles are on the disk already; so must be the deletion of whatever else lay there, which the record
-    // would otherwise vouch for once it came back.
+    // would otherwise vouch for once it came back, and the entries that were unpacked since.
     SyncFolders(StagingPath());
     MakeWay(StagingPath(), kList);
     Files::Replace(RecordPath(), *list);
@@ -146,6 +213,20 @@ void FinishSwitch() {
         return;
     }
     Finish(record);
+}
+
+std::vector<Zip::Entry> ArchiveEntries(const std::string& folder, std::string_view archive) {
+    const std::string_view beside = archive.substr(0, archive.rfind('/') + 1);
+    std::vector<Zip::Entry> entries = Zip::Entries(folder + std::string(archive));
+    for (Zip::Entry& entry : entries) {
+        entry.path = std::string(beside) + entry.path;
+        try {
+            Md5List::RequireSafeName(entry.path);
+        } catch (const Error& error) {
+            throw Error("the archive {}: {}", archive, error.what());
+        }
+    }
+    return entries;
 }
 
 void MakeWay(const std::string& folder, std::string_view name) {

@@ -38,7 +38,19 @@ std::vector<Md5List::Entry> LocalMd5List() {
 }
 
 bool HoldsListedCopy(const Md5List::Entry& entry) {
-    return Files::SizeOf(ABPath() + std::string(entry.name)) == entry.size;
+    const std::string folder = ABPath();
+    if (Files::SizeOf(folder + std::string(entry.name)) != entry.size) return false;
+    if (!IsArchive(entry.name)) return true;
+    // With every entry that it unpacks into, so that a missing one is fetched again with it.
+    try {
+        const std::vector<Zip::Entry> entries = ArchiveEntries(folder, entry.name);
+        return std::ranges::all_of(entries, [&](const Zip::Entry& unpacked) {
+            return Files::SizeOf(folder + unpacked.path) == unpacked.size;
+        });
+    } catch (const std::exception& error) {
+        Log::Info("{}", error.what());
+        return false;
+    }
 }
 
 Md5List::LinesByName PackagedMd5Lines() {
