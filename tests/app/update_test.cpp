@@ -879,15 +879,35 @@ protected:
         // So that a switch from the third edition has a copy to delete.
         Files::Delete(game / "assets/extra.txt");
         if (edition == 3) Files::Write(game / "assets/extra.txt", "only in the third edition");
+        // The entry of the archive that both served editions hold is told of only when it is another edition's.
         Files::Write(game / "scripts/Main.lua", fmt::format(R"(return {{Start = function()
             local content = Res.Manager.Load("edition", "text")
-            edition = "{} with " .. (content and content.text or "nothing")
+            local loose = Res.Manager.bundlesInUpdateDir["loose.txt"]
+            loose = loose and Util.GetFileContent(loose) or "no loose entry"
+            edition = "{0} with " .. (content and content.text or "nothing")
+            if {1} and loose ~= "loose {0}" then edition = edition .. " but " .. loose end
             print(edition)
             App.Quit(0)
         end}})",
-                                                            edition));
+                                                            edition, served));
         const std::string folder = std::filesystem::path(out).filename();
         Pack({.content = {game.path()}, .out = out, .assetUrl = served ? nginx.url("/" + folder + "/android") : ""});
+        if (served) AddArchive(out, edition);
+    }
+
+    /// An archive whose entries the next edition keeps, changes and drops, with its line in the list.
+    static void AddArchive(const std::string& out, int edition) {
+        const std::string bytes =
+            Zip::Compose({{"loose.txt", fmt::format("loose {}", edition)},
+                          {fmt::format("inner/only{}.txt", edition), std::string(50'000 * edition, 'a' + edition)}},
+                         "");
+        Files::Write(out + "/android/extra.zip", bytes);
+        const std::string list = Files::Read(out + "/android/md5/md5") +
+                                 fmt::format("extra.zip:{}:{}:\n", Util::sha256(bytes), bytes.size());
+        Files::Write(out + "/android/md5/md5", list);
+        Json file = Json::Parse(Files::Read(out + "/version.json"));
+        file.Set("assetMd5", Util::md5(list));
+        Files::Write(out + "/version.json", file.Dump());
     }
 
     std::vector<std::string> Vortmark(const std::string& versionFile) const {
@@ -909,16 +929,29 @@ protected:
         return std::string(kNoEdition);
     }
 
-    /// The installed edition, from its list; every copy that it serves from the update folder is that edition's.
+    /// The installed edition, from its list; every copy that it serves from the update folder is that edition's, and
+    /// so is every entry of its archives, and nothing else is there.
     std::string Installed() const {
         const std::string list = ListIn(writable);
         const Md5List::LinesByName shipped = Md5List::Index(ListIn(packaged));
+        std::set<std::string> expected = {"md5/md5"};
         for (const std::string_view line : Md5List::Lines(list)) {
             const std::vector<std::string_view> fields = Split(line, ':');
             if (shipped.Find(fields[0]) == line) continue;
-            const std::optional<std::string> copy = Files::ReadIfExists(writable / "android/" + std::string(fields[0]));
+            const std::string name(fields[0]);
+            expected.insert(name);
+            const std::optional<std::string> copy = Files::ReadIfExists(writable / "android/" + name);
             EXPECT_TRUE(copy && Util::sha256(*copy) == fields[1]) << line;
+            if (!copy || !name.ends_with(".zip")) continue;
+            const TempFolder unpacked;
+            Zip::Extract(AsBytes(*copy), unpacked.path(), "");
+            for (const std::string& entry : Files::List(unpacked.path())) {
+                expected.insert(entry);
+                EXPECT_EQ(Files::ReadIfExists(writable / "android/" + entry), Files::Read(unpacked / entry)) << entry;
+            }
         }
+        const std::vector<std::string> present = Files::List(writable / "android");
+        EXPECT_EQ(std::set(present.begin(), present.end()), expected);
         for (const int edition : {2, 3}) {
             if (list == Files::Read(server.root / fmt::format("e{}/android/md5/md5", edition))) {
                 return fmt::format("{} with content {}", edition, edition);
@@ -1045,7 +1078,7 @@ TEST_F(EditionsTest, KilledOrCutOffAtAnyMomentAnUpdateLeavesOneEditionWhole) {
         const double seconds = std::uniform_real_distribution(0.05, 3.5)(random);
         kills.push_back({"timeout", "--signal=KILL", fmt::format("{:.3f}", seconds)});
     }
-    for (int rename = 1; rename <= 8; ++rename) {
+    for (int rename = 1; rename <= 13; ++rename) {
         kills.push_back({"-e", fmt::format("inject=rename:signal=KILL:when={}", rename)});
     }
     const TempFolder before, traces;
