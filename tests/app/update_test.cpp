@@ -691,14 +691,25 @@ TEST_F(UpdateTest, AnArchivesEntriesComeAndGoWithItsEdition) {
     EXPECT_EQ(Unpacked(names), second);
     server.TakeRequests("/android/extra.zip");
 
-    // A missing entry, or one cut short, is fetched again with its archive; a damaged archive goes when it is indexed.
+    // A missing entry, one cut short, or a damaged archive, is fetched again with its archive. A start that checks
+    // nothing deletes a damaged archive when it indexes the install, and serves none of its entries.
+    const std::string versionFile = Files::Read(server.root / "version.json");
+    const auto damage = [&] {
+        Files::Write(writable / "android/extra.zip",
+                     std::string(Files::Read(writable / "android/extra.zip").size(), 'x'));
+    };
+    const auto checkNothing = [&] {
+        damage();
+        EditVersionFile({{"version", ""}});
+        EXPECT_EQ(Launch(), "published");
+        EXPECT_TRUE(Script<bool>("return Res.Manager.bundlesInUpdateDir['loose.txt'] == nil"));
+        EXPECT_FALSE(Files::Exists(writable / "android/extra.zip"));
+        EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("extra.zip")));
+        Files::Write(server.root / "version.json", versionFile);
+    };
     for (const auto& spoil : std::vector<std::function<void()>>{
              [&] { Files::Delete(writable / "android/other.txt"); },
-             [&] { Files::Write(writable / "android/loose.txt", "cut"); },
-             [&] {
-                 Files::Write(writable / "android/extra.zip",
-                              std::string(Files::Read(writable / "android/extra.zip").size(), 'x'));
-             }}) {
+             [&] { Files::Write(writable / "android/loose.txt", "cut"); }, damage, checkNothing}) {
         spoil();
         EXPECT_EQ(Launch(), "published");
         EXPECT_EQ(server.TakeRequests("/android/extra.zip").size(), 1u);
