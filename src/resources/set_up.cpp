@@ -27,11 +27,22 @@ void ApplyAllowList(std::string_view scrambled) {
     AppConst::Init(record);
 }
 
+/// The size of the update folder's copy of `name`. Whatever stands in its way goes first, a link among it, so that no
+/// copy is read through one.
+std::optional<int64_t> CopySize(const std::string& folder, std::string_view name) {
+    const std::optional<int64_t> size = Files::SizeBelow(folder, name);
+    if (!size) LoggingFailure("", [&] { MakeWay(folder, name); });
+    return size;
+}
+
 /// An archive's entries are served with it. One that cannot be read is damaged, and goes, so that the next update
 /// fetches it again.
 void IndexEntries(std::string_view archive, std::vector<std::string>& names) {
     try {
-        for (Zip::Entry& entry : ArchiveEntries(ABPath(), archive)) names.push_back(std::move(entry.path));
+        for (Zip::Entry& entry : ArchiveEntries(ABPath(), archive)) {
+            CopySize(ABPath(), entry.path);
+            names.push_back(std::move(entry.path));
+        }
     } catch (const std::exception& error) {
         Log::Error("{}", error.what());
         const std::string copy = ABPath() + std::string(archive);
@@ -59,7 +70,7 @@ void IndexUpdateFolder() {
         if (packaged.Find(entry.name) == entry.line) continue;
         names.emplace_back(entry.name);
         const std::string copy = folder + std::string(entry.name);
-        const std::optional<int64_t> size = Files::SizeOf(copy);
+        const std::optional<int64_t> size = CopySize(folder, entry.name);
         if (size && *size != entry.size) {
             Log::Info("deleting {}, which is not of the size that the md5 list gives", copy);
             LoggingFailure("", [&] { Files::Delete(copy); });

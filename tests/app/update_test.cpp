@@ -639,36 +639,41 @@ TEST_F(UpdateTest, WhatStandsInTheWayOfTheInstallIsRemoved) {
     EXPECT_EQ(Files::Read(outside / "gamelua64"), "not the game's");
 }
 
-TEST_F(UpdateTest, AStartThatChecksNothingReadsThroughNoLink) {
+TEST_F(UpdateTest, NoStartReadsThroughALink) {
     Publish();
     EXPECT_EQ(Launch(), "published");
     const TempFolder outside;
     std::filesystem::copy(writable / "android", outside / "android", std::filesystem::copy_options::recursive);
     const std::string versionFile = Files::Read(server.root / "version.json");
-    const std::pair<const char*, std::function<void()>> cases[] = {
-        {"a link for the update folder",
-         [&] {
-             std::filesystem::remove_all(writable / "android");
-             std::filesystem::create_directory_symlink(outside / "android", writable / "android");
-         }},
-        {"a link for the list",
-         [&] {
-             Files::Delete(writable / "android/md5/md5");
-             std::filesystem::create_symlink(outside / "android/md5/md5", writable / "android/md5/md5");
-         }},
+    const auto linkFor = [&](const std::string& name) {
+        std::filesystem::remove_all(writable / name);
+        std::filesystem::create_symlink(outside / name, writable / name);
+        return writable / name;
     };
-    for (const auto& [link, plant] : cases) {
+    // What a start that checks nothing then runs: the package's edition without a list, and without a listed copy
+    // the edition whose copy fails to open.
+    const std::tuple<const char*, std::string, std::string> cases[] = {
+        {"a link for the update folder", "android", "shipped"},
+        {"a link for the list", "android/md5/md5", "shipped"},
+        {"a link for a bundle", "android/new.tex", "published"},
+        {"a link for the scripts' folder", "android/platform", std::string(kTexts.tipmes5)},
+    };
+    for (const auto& [link, name, unchecked] : cases) {
         SCOPED_TRACE(link);
-        plant();
+        const std::string path = linkFor(name);
         EditVersionFile({{"version", ""}});
-        EXPECT_EQ(Launch(), "shipped");
-        EXPECT_FALSE(std::filesystem::is_symlink(writable / "android"));
-        EXPECT_FALSE(std::filesystem::is_symlink(writable / "android/md5/md5"));
+        EXPECT_EQ(Launch(), unchecked);
+        EXPECT_FALSE(std::filesystem::is_symlink(path));
         Files::Write(server.root / "version.json", versionFile);
+        linkFor(name);
+        server.TakeRequests("/android/new.tex");
         EXPECT_EQ(Launch(), "published");
+        EXPECT_FALSE(std::filesystem::is_symlink(path));
         ExpectTheServersFiles();
+        TakeErrors();
     }
     EXPECT_EQ(Files::Read(outside / "android/md5/md5"), ListIn(server.root));
+    EXPECT_EQ(Files::Read(outside / "android/new.tex"), Files::Read(server.root / "android/new.tex"));
 }
 
 TEST_F(UpdateTest, AnArchivesEntriesComeAndGoWithItsEdition) {

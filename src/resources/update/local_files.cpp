@@ -39,13 +39,13 @@ std::vector<Md5List::Entry> LocalMd5List() {
 
 bool HoldsListedCopy(const Md5List::Entry& entry) {
     const std::string folder = ABPath();
-    if (Files::SizeOf(folder + std::string(entry.name)) != entry.size) return false;
+    if (Files::SizeBelow(folder, entry.name) != entry.size) return false;
     if (!IsArchive(entry.name)) return true;
     // With every entry that it unpacks into, so that a missing one is fetched again with it.
     try {
         const std::vector<Zip::Entry> entries = ArchiveEntries(folder, entry.name);
         return std::ranges::all_of(entries, [&](const Zip::Entry& unpacked) {
-            return Files::SizeOf(folder + unpacked.path) == unpacked.size;
+            return Files::SizeBelow(folder, unpacked.path) == unpacked.size;
         });
     } catch (const std::exception& error) {
         Log::Info("{}", error.what());

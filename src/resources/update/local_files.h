@@ -26,7 +26,7 @@ void ReplaceLocalMd5List(std::string_view text);
 /// for a list that cannot be trusted.
 std::vector<Md5List::Entry> LocalMd5List();
 /// Whether the update folder holds a copy of a listed bundle at the size that the list gives, and for an archive each
-/// of its entries at its size too. It looks at the file system only.
+/// of its entries at its size too. A copy through a link is none. It looks at the file system only.
 bool HoldsListedCopy(const Md5List::Entry& entry);
 /// The packaged md5 list's lines. A bundle whose line is among them is served from the package.
 Md5List::LinesByName PackagedMd5Lines();
