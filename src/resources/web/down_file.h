@@ -49,6 +49,7 @@ struct DownFile {
     /// The size marker.
     std::string configPath() const { return savePath() + "__"; }
     HashKind hashKind() const { return check_.size() == 64 ? HashKind::Sha256 : HashKind::Md5; }
+    /// An archive that this download unpacks.
     bool isArchive() const { return texts_->unpacks && savePath().ends_with(".zip"); }
     std::string folder() const;
     /// None when there is no file.
