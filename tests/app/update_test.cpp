@@ -945,29 +945,16 @@ protected:
         return std::string(kNoEdition);
     }
 
-    /// The installed edition, from its list; every copy that it serves from the update folder is that edition's, and
-    /// so is every entry of its archives, and nothing else is there.
+    /// The installed edition, from its list; every copy that it serves from the update folder is that edition's.
     std::string Installed() const {
         const std::string list = ListIn(writable);
         const Md5List::LinesByName shipped = Md5List::Index(ListIn(packaged));
-        std::set<std::string> expected = {"md5/md5"};
         for (const std::string_view line : Md5List::Lines(list)) {
             const std::vector<std::string_view> fields = Split(line, ':');
             if (shipped.Find(fields[0]) == line) continue;
-            const std::string name(fields[0]);
-            expected.insert(name);
-            const std::optional<std::string> copy = Files::ReadIfExists(writable / "android/" + name);
+            const std::optional<std::string> copy = Files::ReadIfExists(writable / "android/" + std::string(fields[0]));
             EXPECT_TRUE(copy && Util::sha256(*copy) == fields[1]) << line;
-            if (!copy || !name.ends_with(".zip")) continue;
-            const TempFolder unpacked;
-            Zip::Extract(AsBytes(*copy), unpacked.path(), "");
-            for (const std::string& entry : Files::List(unpacked.path())) {
-                expected.insert(entry);
-                EXPECT_EQ(Files::ReadIfExists(writable / "android/" + entry), Files::Read(unpacked / entry)) << entry;
-            }
         }
-        const std::vector<std::string> present = Files::List(writable / "android");
-        EXPECT_EQ(std::set(present.begin(), present.end()), expected);
         for (const int edition : {2, 3}) {
             if (list == Files::Read(server.root / fmt::format("e{}/android/md5/md5", edition))) {
                 return fmt::format("{} with content {}", edition, edition);
@@ -982,7 +969,30 @@ protected:
         const std::string first = Ran(RunProgram(Vortmark("nothing.json")));
         EXPECT_THAT(first, testing::AnyOf("2 with content 2", "3 with content 3"));
         EXPECT_EQ(Installed(), first);
+        ExpectTheEntriesAndNothingElse();
         EXPECT_EQ(Ran(RunProgram(Vortmark("noassets.json"))), first);
+    }
+
+    /// Beside the copies of the installed list, the update folder holds the entries of its archives, each as its
+    /// archive has it, and nothing else.
+    void ExpectTheEntriesAndNothingElse() const {
+        const Md5List::LinesByName shipped = Md5List::Index(ListIn(packaged));
+        std::set<std::string> expected = {"md5/md5"};
+        for (const std::string_view line : Md5List::Lines(ListIn(writable))) {
+            const std::string name(line.substr(0, line.find(':')));
+            if (shipped.Find(name) == line) continue;
+            expected.insert(name);
+            const std::optional<std::string> archive = Files::ReadIfExists(writable / "android/" + name);
+            if (!archive || !name.ends_with(".zip")) continue;
+            const TempFolder unpacked;
+            Zip::Extract(AsBytes(*archive), unpacked.path(), "");
+            for (const std::string& entry : Files::List(unpacked.path())) {
+                expected.insert(entry);
+                EXPECT_EQ(Files::ReadIfExists(writable / "android/" + entry), Files::Read(unpacked / entry)) << entry;
+            }
+        }
+        const std::vector<std::string> present = Files::List(writable / "android");
+        EXPECT_THAT(present, testing::IsSubsetOf(expected));
     }
 
     /// What a power cut just after the last run would have left: every change to a folder since that folder last

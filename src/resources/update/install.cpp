@@ -49,24 +49,40 @@ Names Sorted(Names names) {
 
 bool Holds(const Names& sorted, std::string_view name) { return std::ranges::binary_search(sorted, name); }
 
-/// The bundles that the edition of `entries` serves from the update folder.
-Names Served(const std::vector<Md5List::Entry>& entries) {
+/// The copies that the edition of `entries` serves from the update folder, the entries of its archives among them,
+/// and the list itself. The names are views into `entries` and `unpacked`.
+Names NamesKept(const std::vector<Md5List::Entry>& entries, const std::vector<std::string>& unpacked) {
+    const Md5List::LinesByName packaged = PackagedMd5Lines();
+    Names kept{kList};
+    for (const Md5List::Entry& entry : entries) {
+        if (packaged.Find(entry.name) != entry.line) kept.push_back(entry.name);
+    }
+    kept.insert(kept.end(), unpacked.begin(), unpacked.end());
+    return Sorted(std::move(kept));
+}
+
+/// The archives that the edition of `entries` serves from the update folder.
+Names ArchivesServed(const std::vector<Md5List::Entry>& entries) {
+    std::vector<const Md5List::Entry*> archives;
+    for (const Md5List::Entry& entry : entries) {
+        if (IsArchive(entry.name)) archives.push_back(&entry);
+    }
+    if (archives.empty()) return {};
     const Md5List::LinesByName packaged = PackagedMd5Lines();
     Names served;
-    for (const Md5List::Entry& entry : entries) {
-        if (packaged.Find(entry.name) != entry.line) served.push_back(entry.name);
+    for (const Md5List::Entry* archive : archives) {
+        if (packaged.Find(archive->name) != archive->line) served.push_back(archive->name);
     }
     return served;
 }
 
-/// The entries of the archives among `served`, read from their staged copies where there are any, since those are
-/// the edition's. Throws for one that cannot be read, unless it is `forgiven`: then it keeps none, and since it is not
-/// held, the next update fetches it again.
-std::vector<std::string> EntriesServed(const Names& served, bool forgiven) {
+/// The entries of `archives`, read from their staged copies where there are any, since those are the edition's.
+/// Throws for one that cannot be read, unless it is `forgiven`: then it keeps none, and since it is not held, the
+/// next update fetches it again.
+std::vector<std::string> EntriesOf(const Names& archives, bool forgiven) {
     const std::string staging = StagingPath();
     std::vector<std::string> names;
-    for (const std::string_view archive : served) {
-        if (!IsArchive(archive)) continue;
+    for (const std::string_view archive : archives) {
         const std::string folder = Files::Exists(staging + std::string(archive)) ? staging : ABPath();
         try {
             for (Zip::Entry& entry : ArchiveEntries(folder, archive)) names.push_back(std::move(entry.path));
@@ -76,24 +92,6 @@ std::vector<std::string> EntriesServed(const Names& served, bool forgiven) {
         }
     }
     return names;
-}
-
-/// Those copies and entries, and the list itself. The names are views into both.
-Names NamesKept(Names served, const std::vector<std::string>& entries) {
-    served.push_back(kList);
-    served.insert(served.end(), entries.begin(), entries.end());
-    return Sorted(std::move(served));
-}
-
-/// Unpacks each staged archive of `served` beside itself, where its entries wait with it for the switch.
-void UnpackStaged(const Names& served) {
-    const std::string staging = StagingPath();
-    for (const std::string_view archive : served) {
-        const std::string copy = staging + std::string(archive);
-        if (!IsArchive(archive) || !Files::Exists(copy)) continue;
-        for (const Zip::Entry& entry : ArchiveEntries(staging, archive)) MakeWay(staging, entry.path);
-        Zip::Extract(AsBytes(Files::Read(copy)), fs::path(copy).parent_path(), "");
-    }
 }
 
 /// An entry may take the place of no bundle of the edition, of no other entry and of nothing in the list's folder, and
@@ -117,16 +115,32 @@ void RequireRoomFor(const std::vector<Md5List::Entry>& listed, const std::vector
     }
 }
 
+/// Unpacks each staged archive of the edition of `list` beside itself, where its entries wait with it for the switch,
+/// once it is known that they take the place of no other file of the edition. Throws when one would. The entries
+/// reach the disk with the rest of the staging folder, before the record.
+void StageEntries(const Md5List::Text& list) {
+    const std::vector<Md5List::Entry> entries = Md5List::Parse(list);
+    const Names archives = ArchivesServed(entries);
+    RequireRoomFor(entries, EntriesOf(archives, false));
+    const std::string staging = StagingPath();
+    for (const std::string_view archive : archives) {
+        const std::string copy = staging + std::string(archive);
+        if (!Files::Exists(copy)) continue;
+        for (const Zip::Entry& entry : ArchiveEntries(staging, archive)) MakeWay(staging, entry.path);
+        Zip::Extract(AsBytes(Files::Read(copy)), fs::path(copy).parent_path(), "");
+    }
+}
+
 /// The switch after its record: each step can be done again, so a second run after a kill or a power cut ends in the
 /// same install as one that was never cut short.
 void Finish(const Md5List::Text& list) {
     const std::string update = ABPath();
     const std::string staging = StagingPath();
     MakeWay(update, kList);
-    const Names served = Served(Md5List::Parse(list));
-    // The record has vouched for them; what has been damaged since cannot stop the switch.
-    const std::vector<std::string> entries = EntriesServed(served, true);
-    const Names kept = NamesKept(served, entries);
+    const std::vector<Md5List::Entry> entries = Md5List::Parse(list);
+    // The record has vouched for the archives; one damaged since cannot stop the switch.
+    const std::vector<std::string> unpacked = EntriesOf(ArchivesServed(entries), true);
+    const Names kept = NamesKept(entries, unpacked);
 
     for (const std::string_view name : kept) {
         const std::string staged = staging + std::string(name);
@@ -187,12 +201,9 @@ void KeepStaged(const Web::DownList& staged) {
 }
 
 void SwitchTo(const Md5List::Text& list) {
-    const std::vector<Md5List::Entry> listed = Md5List::Parse(list);
-    const Names served = Served(listed);
-    RequireRoomFor(listed, EntriesServed(served, false));
-    UnpackStaged(served);
+    StageEntries(list);
     // The staged bundles are on the disk already; so must be the deletion of whatever else lay there, which the record
-    // would otherwise vouch for once it came back, and the entries that were unpacked since.
+    // would otherwise vouch for once it came back.
     SyncFolders(StagingPath());
     MakeWay(StagingPath(), kList);
     Files::Replace(RecordPath(), *list);

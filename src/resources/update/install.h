@@ -13,9 +13,6 @@
 // bundle is there and on the disk, the new list is written to the staging folder as the record of a switch, and the
 // switch moves the staged bundles in, deletes the copies that the new edition does not name, and replaces the list.
 // A start that finds the record finishes the switch, which does the same however often it is begun.
-//
-// An archive that the edition serves from the update folder is unpacked beside itself, and its entries belong to its
-// edition: they are staged, switched, served and removed with it. The archive itself is the record of its entries.
 namespace Res::Manager {
 
 /// The writable folder's "staging/".
@@ -38,17 +35,19 @@ void SwitchTo(const Md5List::Text& list);
 /// the install. Throws when the disk refuses.
 void FinishSwitch();
 
-/// Whether the bundle of that name is an archive, which is unpacked beside itself.
-inline bool IsArchive(std::string_view name) { return name.ends_with(".zip"); }
-/// The files that the archive `archive` below `folder` unpacks into, by their names in that folder. Throws when it
-/// cannot be read, or has an entry whose name leads out of the folder or names a folder.
-std::vector<Zip::Entry> ArchiveEntries(const std::string& folder, std::string_view archive);
-
 /// Removes whatever stands in the way of the file `name` below `folder`, `folder` itself included: what is no
 /// folder where a folder goes, and what is no file where the file goes. Links are removed, never followed.
 void MakeWay(const std::string& folder, std::string_view name);
 /// For a bundle found damaged at `path`: none, unless it lies in the update folder, where it is deleted, so that the
 /// next update fetches it again.
 Action DeleteWhenDamaged(const std::string& path);
+
+/// Whether the bundle of that name is an archive. One that the edition serves from the update folder is unpacked
+/// beside itself, and its entries belong to the edition: they are staged, switched, served and removed with it. The
+/// archive itself is the record of its entries.
+inline bool IsArchive(std::string_view name) { return name.ends_with(".zip"); }
+/// The files that the archive `archive` below `folder` unpacks into, by their names in that folder. Throws when it
+/// cannot be read, or has an entry whose name leads out of the folder or names a folder.
+std::vector<Zip::Entry> ArchiveEntries(const std::string& folder, std::string_view archive);
 
 }  // namespace Res::Manager
