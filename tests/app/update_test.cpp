@@ -978,7 +978,8 @@ protected:
     void ExpectTheEntriesAndNothingElse() const {
         const Md5List::LinesByName shipped = Md5List::Index(ListIn(packaged));
         std::set<std::string> expected = {"md5/md5"};
-        for (const std::string_view line : Md5List::Lines(ListIn(writable))) {
+        const std::string list = ListIn(writable);
+        for (const std::string_view line : Md5List::Lines(list)) {
             const std::string name(line.substr(0, line.find(':')));
             if (shipped.Find(name) == line) continue;
             expected.insert(name);
