@@ -963,16 +963,6 @@ protected:
         return std::string(kNoEdition);
     }
 
-    /// A start that checks nothing, and one that checks no bundles, run the installed edition, after finishing
-    /// a switch that was under way.
-    void ExpectOneEditionWhole() {
-        const std::string first = Ran(RunProgram(Vortmark("nothing.json")));
-        EXPECT_THAT(first, testing::AnyOf("2 with content 2", "3 with content 3"));
-        EXPECT_EQ(Installed(), first);
-        ExpectTheEntriesAndNothingElse();
-        EXPECT_EQ(Ran(RunProgram(Vortmark("noassets.json"))), first);
-    }
-
     /// Beside the copies of the installed list, the update folder holds the entries of its archives, each as its
     /// archive has it, and nothing else.
     void ExpectTheEntriesAndNothingElse() const {
@@ -994,6 +984,16 @@ protected:
         }
         const std::vector<std::string> present = Files::List(writable / "android");
         EXPECT_THAT(present, testing::IsSubsetOf(expected));
+    }
+
+    /// A start that checks nothing, and one that checks no bundles, run the installed edition, after finishing
+    /// a switch that was under way.
+    void ExpectOneEditionWhole() {
+        const std::string first = Ran(RunProgram(Vortmark("nothing.json")));
+        EXPECT_THAT(first, testing::AnyOf("2 with content 2", "3 with content 3"));
+        EXPECT_EQ(Installed(), first);
+        ExpectTheEntriesAndNothingElse();
+        EXPECT_EQ(Ran(RunProgram(Vortmark("noassets.json"))), first);
     }
 
     /// What a power cut just after the last run would have left: every change to a folder since that folder last
