@@ -9,6 +9,7 @@
 #include "engine/scene/clock.h"
 #include "resources/allow_list.h"
 #include "resources/manager.h"
+#include "resources/update/install.h"
 #include "resources/update/local_files.h"
 
 namespace fs = std::filesystem;
@@ -26,8 +27,34 @@ void ApplyAllowList(std::string_view scrambled) {
     AppConst::Init(record);
 }
 
+/// The size of the update folder's copy of `name`. Whatever stands in its way goes first, a link among it, so that no
+/// copy is read through one.
+std::optional<int64_t> CopySize(const std::string& folder, std::string_view name) {
+    const std::optional<int64_t> size = Files::SizeBelow(folder, name);
+    if (!size) LoggingFailure("", [&] { MakeWay(folder, name); });
+    return size;
+}
+
+/// An archive's entries are served with it. One that cannot be read is damaged, and goes, so that the next update
+/// fetches it again.
+void IndexEntries(std::string_view archive, std::vector<std::string>& names) {
+    try {
+        for (Zip::Entry& entry : ArchiveEntries(ABPath(), archive)) {
+            CopySize(ABPath(), entry.path);
+            names.push_back(std::move(entry.path));
+        }
+    } catch (const std::exception& error) {
+        Log::Error("{}", error.what());
+        const std::string copy = ABPath() + std::string(archive);
+        Log::Info("deleting the damaged archive {}, so that the next update fetches it again", copy);
+        LoggingFailure("", [&] { Files::Delete(copy); });
+    }
+}
+
 void IndexUpdateFolder() {
     const std::string folder = ABPath();
+    // Read before the folder is looked at, since reading it removes a link that stands for the folder.
+    const std::vector<Md5List::Entry> listed = LocalMd5List();
     if (!fs::is_directory(folder)) return;
     AssetStore::ForgetSurvivors();
     const MapRef<std::string, std::string> index = Service<Variables>().bundlesInUpdateDir;
@@ -39,13 +66,16 @@ void IndexUpdateFolder() {
     std::vector<std::string> names;
     if (Files::Exists(LocalMd5ListPath())) names.push_back(LocalMd5ListPath().substr(folder.size()));
     const Md5List::LinesByName packaged = PackagedMd5Lines();
-    for (const Md5List::Entry& entry : LocalMd5List()) {
+    for (const Md5List::Entry& entry : listed) {
         if (packaged.Find(entry.name) == entry.line) continue;
         names.emplace_back(entry.name);
         const std::string copy = folder + std::string(entry.name);
-        if (const std::optional<int64_t> size = Files::SizeOf(copy); size && *size != entry.size) {
+        const std::optional<int64_t> size = CopySize(folder, entry.name);
+        if (size && *size != entry.size) {
             Log::Info("deleting {}, which is not of the size that the md5 list gives", copy);
             LoggingFailure("", [&] { Files::Delete(copy); });
+        } else if (size && IsArchive(entry.name)) {
+            IndexEntries(entry.name, names);
         }
     }
     std::ranges::sort(names);

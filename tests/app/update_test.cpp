@@ -11,6 +11,8 @@
 #include "core/util/file_util.h"
 #include "engine/base/text.h"
 #include "engine/io/preferences.h"
+#include "engine/io/zip.h"
+#include "engine/scene/clock.h"
 #include "pack/packer.h"
 #include "platform/platform_base.h"
 #include "resources/update/down_progress.h"
@@ -90,10 +92,34 @@ protected:
         EditVersionFile({{"assetMd5", Util::md5(list)}});
     }
 
+    /// Adds an archive of these entries to the published edition, with its line; gives that line.
+    std::string PublishArchive(const std::string& name, const std::vector<std::pair<std::string, std::string>>& entries,
+                               const std::string& list) {
+        const std::string bytes = Zip::Compose(entries, "");
+        Files::Write(server.root / "android/" + name, bytes);
+        const std::string line = fmt::format("{}:{}:{}:", name, Util::sha256(bytes), bytes.size());
+        PublishList(list + line + "\n");
+        return line;
+    }
+
+    /// The entries that the update folder holds and the asset manager serves, by name, with their contents.
+    std::map<std::string, std::string> Unpacked(const std::vector<std::string>& names) {
+        std::map<std::string, std::string> found;
+        for (const std::string& name : names) {
+            const std::optional<std::string> bytes = Files::ReadIfExists(writable / "android/" + name);
+            const std::string served =
+                Script<std::string>(fmt::format("return Res.Manager.bundlesInUpdateDir['{}'] or ''", name));
+            EXPECT_EQ(served.empty() ? "" : writable / "android/" + name, served) << name;
+            if (bytes) found[name] = *bytes;
+        }
+        return found;
+    }
+
     /// Each of the three gives the edition that has started, or else the text in the message box.
-    std::string Launch() {
+    std::string Launch(const std::function<void()>& prepare = nullptr) {
         config.settings.Set("addressOpener", "true");
         Restart();
+        if (prepare) prepare();
         Preferences::SetText("language", "en");
         Files::Delete(writable / "analytics.jsonl");
         App::LoadFirstScene("main");
@@ -470,6 +496,32 @@ TEST_F(UpdateTest, ALargeDownloadAsksOnceAndAFailedOneKeepsWhatItDidNotChange) {
     TakeErrors();
 }
 
+TEST_F(UpdateTest, TheComparisonGivesTheFrameBackAlsoAmongLinesThatNeedNothing) {
+    constexpr int kLines = 300;
+    std::string list = ListIn(packaged);
+    for (int i = 0; i < kLines; ++i) {
+        const std::string name = fmt::format("held/{}.tex", i);
+        Files::Write(writable / "android/" + name, "x");
+        list += fmt::format("{}:{}:1:\n", name, Util::md5("x"));
+    }
+    Files::Write(writable / "android/md5/md5", list);
+    Publish();
+    // Another list by its bytes alone, so that every line is compared and none needs anything.
+    PublishList(list + "\n");
+    // Each look at the wall finds it 20 ms on.
+    std::set<int> frames;
+    double wall = 0;
+    EXPECT_EQ(Launch([&] {
+                  Service<Clock>().wall = [&] {
+                      frames.insert(Time::FrameCount());
+                      return wall += 0.02;
+                  };
+              }),
+              "shipped");
+    EXPECT_GE(frames.size(), kLines / 3);
+    EXPECT_EQ(ListIn(writable), list + "\n");
+}
+
 TEST_F(UpdateTest, AFailedBatchOfManyBundlesNamesOnlyAFew) {
     Publish();
     std::string list = ListIn(server.root);
@@ -585,6 +637,123 @@ TEST_F(UpdateTest, WhatStandsInTheWayOfTheInstallIsRemoved) {
         TakeErrors();
     }
     EXPECT_EQ(Files::Read(outside / "gamelua64"), "not the game's");
+}
+
+TEST_F(UpdateTest, NoStartReadsThroughALink) {
+    Publish();
+    EXPECT_EQ(Launch(), "published");
+    const TempFolder outside;
+    std::filesystem::copy(writable / "android", outside / "android", std::filesystem::copy_options::recursive);
+    const std::string versionFile = Files::Read(server.root / "version.json");
+    const auto linkFor = [&](const std::string& name) {
+        std::filesystem::remove_all(writable / name);
+        std::filesystem::create_symlink(outside / name, writable / name);
+        return writable / name;
+    };
+    // What a start that checks nothing then runs: the package's edition without a list, and without a listed copy
+    // the edition whose copy fails to open.
+    const std::tuple<const char*, std::string, std::string> cases[] = {
+        {"a link for the update folder", "android", "shipped"},
+        {"a link for the list", "android/md5/md5", "shipped"},
+        {"a link for a bundle", "android/new.tex", "published"},
+        {"a link for the scripts' folder", "android/platform", std::string(kTexts.tipmes5)},
+    };
+    for (const auto& [link, name, unchecked] : cases) {
+        SCOPED_TRACE(link);
+        const std::string path = linkFor(name);
+        EditVersionFile({{"version", ""}});
+        EXPECT_EQ(Launch(), unchecked);
+        EXPECT_FALSE(std::filesystem::is_symlink(path));
+        Files::Write(server.root / "version.json", versionFile);
+        linkFor(name);
+        server.TakeRequests("/android/new.tex");
+        EXPECT_EQ(Launch(), "published");
+        EXPECT_FALSE(std::filesystem::is_symlink(path));
+        ExpectTheServersFiles();
+        TakeErrors();
+    }
+    EXPECT_EQ(Files::Read(outside / "android/md5/md5"), ListIn(server.root));
+    EXPECT_EQ(Files::Read(outside / "android/new.tex"), Files::Read(server.root / "android/new.tex"));
+}
+
+TEST_F(UpdateTest, AnArchivesEntriesComeAndGoWithItsEdition) {
+    using Entries = std::map<std::string, std::string>;
+    const std::vector<std::string> names = {"loose.txt", "inner/data.txt", "other.txt", "sub/deep.txt"};
+    Publish();
+    const std::string published = ListIn(server.root);
+    PublishArchive("extra.zip", {{"loose.txt", "loose 1"}, {"inner/data.txt", "data 1"}}, published);
+    EXPECT_EQ(Launch(), "published");
+    EXPECT_EQ(Unpacked(names), (Entries{{"loose.txt", "loose 1"}, {"inner/data.txt", "data 1"}}));
+    EXPECT_TRUE(Files::Exists(writable / "android/extra.zip"));
+    EXPECT_FALSE(std::filesystem::exists(writable / "staging"));
+
+    // Another edition of the archive takes the place of the whole of the first, and an archive in a folder unpacks
+    // into that folder.
+    const std::string sub = PublishArchive("sub/more.zip", {{"deep.txt", "deep"}}, published);
+    PublishArchive("extra.zip", {{"loose.txt", "loose 2"}, {"other.txt", "other"}}, ListIn(server.root));
+    EXPECT_EQ(Launch(), "published");
+    const Entries second{{"loose.txt", "loose 2"}, {"other.txt", "other"}, {"sub/deep.txt", "deep"}};
+    EXPECT_EQ(Unpacked(names), second);
+    server.TakeRequests("/android/extra.zip");
+
+    // A missing entry, one cut short, or a damaged archive, is fetched again with its archive. A start that checks
+    // nothing deletes a damaged archive when it indexes the install, and serves none of its entries.
+    const std::string versionFile = Files::Read(server.root / "version.json");
+    const auto damage = [&] {
+        Files::Write(writable / "android/extra.zip",
+                     std::string(Files::Read(writable / "android/extra.zip").size(), 'x'));
+    };
+    const auto checkNothing = [&] {
+        damage();
+        EditVersionFile({{"version", ""}});
+        EXPECT_EQ(Launch(), "published");
+        EXPECT_TRUE(Script<bool>("return Res.Manager.bundlesInUpdateDir['loose.txt'] == nil"));
+        EXPECT_FALSE(Files::Exists(writable / "android/extra.zip"));
+        EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("extra.zip")));
+        Files::Write(server.root / "version.json", versionFile);
+    };
+    for (const auto& spoil : std::vector<std::function<void()>>{
+             [&] { Files::Delete(writable / "android/other.txt"); },
+             [&] { Files::Write(writable / "android/loose.txt", "cut"); }, damage, checkNothing}) {
+        spoil();
+        EXPECT_EQ(Launch(), "published");
+        EXPECT_EQ(server.TakeRequests("/android/extra.zip").size(), 1u);
+        EXPECT_EQ(Unpacked(names), second);
+    }
+
+    // Its line goes, and its entries with it; so do they when the server goes back to the packaged edition.
+    PublishList(published + sub + "\n");
+    EXPECT_EQ(Launch(), "published");
+    EXPECT_EQ(Unpacked(names), (Entries{{"sub/deep.txt", "deep"}}));
+    EXPECT_FALSE(Files::Exists(writable / "android/extra.zip"));
+    Files::Delete(game / "assets/new.txt");
+    PackEdition("shipped", server.root.path(), server.url("/android"));
+    EXPECT_EQ(Launch(), "shipped");
+    EXPECT_EQ(Unpacked(names), Entries());
+    EXPECT_THAT(Files::List(writable / "android"), ElementsAre("md5/md5"));
+    TakeErrors();
+}
+
+TEST_F(UpdateTest, AnArchiveMayTakeThePlaceOfNoOtherFileOfItsEdition) {
+    Publish();
+    const std::string published = ListIn(server.root);
+    const std::string installed = ListIn(packaged);
+    for (const char* entry : {"new.tex", "md5/md5", "md5", "platform", "new.tex/in", "a/./b", "a//b"}) {
+        SCOPED_TRACE(entry);
+        PublishArchive("extra.zip", {{entry, "in the way"}}, published);
+        EXPECT_EQ(Launch(), kTexts.tipmes5);
+        EXPECT_EQ(ListIn(writable), installed);
+        EXPECT_THAT(Files::List(writable / "android"), ElementsAre("md5/md5"));
+        EXPECT_THAT(TakeErrors(), Contains(HasSubstr(entry)));
+    }
+    // Two archives that unpack into one file.
+    PublishArchive("two.zip", {{"same.txt", "b"}},
+                   published + PublishArchive("extra.zip", {{"same.txt", "a"}}, published) + "\n");
+    EXPECT_EQ(Launch(), kTexts.tipmes5);
+    EXPECT_THAT(TakeErrors(), Contains(HasSubstr("same.txt")));
+    PublishArchive("extra.zip", {{"fine.txt", "fine"}}, published);
+    EXPECT_EQ(Launch(), "published");
+    EXPECT_EQ(Unpacked({"fine.txt"}), (std::map<std::string, std::string>{{"fine.txt", "fine"}}));
 }
 
 TEST_F(UpdateTest, AnotherVersionIsOfferedInTheStore) {
@@ -726,15 +895,35 @@ protected:
         // So that a switch from the third edition has a copy to delete.
         Files::Delete(game / "assets/extra.txt");
         if (edition == 3) Files::Write(game / "assets/extra.txt", "only in the third edition");
+        // The entry of the archive that both served editions hold is told of only when it is another edition's.
         Files::Write(game / "scripts/Main.lua", fmt::format(R"(return {{Start = function()
             local content = Res.Manager.Load("edition", "text")
-            edition = "{} with " .. (content and content.text or "nothing")
+            local loose = Res.Manager.bundlesInUpdateDir["loose.txt"]
+            loose = loose and Util.GetFileContent(loose) or "no loose entry"
+            edition = "{0} with " .. (content and content.text or "nothing")
+            if {1} and loose ~= "loose {0}" then edition = edition .. " but " .. loose end
             print(edition)
             App.Quit(0)
         end}})",
-                                                            edition));
+                                                            edition, served));
         const std::string folder = std::filesystem::path(out).filename();
         Pack({.content = {game.path()}, .out = out, .assetUrl = served ? nginx.url("/" + folder + "/android") : ""});
+        if (served) AddArchive(out, edition);
+    }
+
+    /// An archive whose entries the next edition keeps, changes and drops, with its line in the list.
+    static void AddArchive(const std::string& out, int edition) {
+        const std::string bytes =
+            Zip::Compose({{"loose.txt", fmt::format("loose {}", edition)},
+                          {fmt::format("inner/only{}.txt", edition), std::string(50'000 * edition, 'a' + edition)}},
+                         "");
+        Files::Write(out + "/android/extra.zip", bytes);
+        const std::string list = Files::Read(out + "/android/md5/md5") +
+                                 fmt::format("extra.zip:{}:{}:\n", Util::sha256(bytes), bytes.size());
+        Files::Write(out + "/android/md5/md5", list);
+        Json file = Json::Parse(Files::Read(out + "/version.json"));
+        file.Set("assetMd5", Util::md5(list));
+        Files::Write(out + "/version.json", file.Dump());
     }
 
     std::vector<std::string> Vortmark(const std::string& versionFile) const {
@@ -774,12 +963,36 @@ protected:
         return std::string(kNoEdition);
     }
 
+    /// Beside the copies of the installed list, the update folder holds the entries of its archives, each as its
+    /// archive has it, and nothing else.
+    void ExpectTheEntriesAndNothingElse() const {
+        const Md5List::LinesByName shipped = Md5List::Index(ListIn(packaged));
+        std::set<std::string> expected = {"md5/md5"};
+        const std::string list = ListIn(writable);
+        for (const std::string_view line : Md5List::Lines(list)) {
+            const std::string name(line.substr(0, line.find(':')));
+            if (shipped.Find(name) == line) continue;
+            expected.insert(name);
+            const std::optional<std::string> archive = Files::ReadIfExists(writable / "android/" + name);
+            if (!archive || !name.ends_with(".zip")) continue;
+            const TempFolder unpacked;
+            Zip::Extract(AsBytes(*archive), unpacked.path(), "");
+            for (const std::string& entry : Files::List(unpacked.path())) {
+                expected.insert(entry);
+                EXPECT_EQ(Files::ReadIfExists(writable / "android/" + entry), Files::Read(unpacked / entry)) << entry;
+            }
+        }
+        const std::vector<std::string> present = Files::List(writable / "android");
+        EXPECT_THAT(present, testing::IsSubsetOf(expected));
+    }
+
     /// A start that checks nothing, and one that checks no bundles, run the installed edition, after finishing
     /// a switch that was under way.
     void ExpectOneEditionWhole() {
         const std::string first = Ran(RunProgram(Vortmark("nothing.json")));
         EXPECT_THAT(first, testing::AnyOf("2 with content 2", "3 with content 3"));
         EXPECT_EQ(Installed(), first);
+        ExpectTheEntriesAndNothingElse();
         EXPECT_EQ(Ran(RunProgram(Vortmark("noassets.json"))), first);
     }
 
@@ -892,7 +1105,7 @@ TEST_F(EditionsTest, KilledOrCutOffAtAnyMomentAnUpdateLeavesOneEditionWhole) {
         const double seconds = std::uniform_real_distribution(0.05, 3.5)(random);
         kills.push_back({"timeout", "--signal=KILL", fmt::format("{:.3f}", seconds)});
     }
-    for (int rename = 1; rename <= 8; ++rename) {
+    for (int rename = 1; rename <= 13; ++rename) {
         kills.push_back({"-e", fmt::format("inject=rename:signal=KILL:when={}", rename)});
     }
     const TempFolder before, traces;

@@ -57,6 +57,22 @@ std::optional<int64_t> Files::SizeOf(const std::string& path) {
     return status.st_size;
 }
 
+std::optional<int64_t> Files::SizeBelow(const std::string& folder, std::string_view name) {
+    std::string path = folder;
+    if (!path.empty() && !path.ends_with('/')) path += '/';
+    struct stat status {};
+    for (size_t start = 0;;) {
+        const size_t end = name.find('/', start);
+        path.append(name.substr(start, end - start));
+        if (lstat(path.c_str(), &status) != 0) return std::nullopt;
+        if (end == name.npos) break;
+        if (!S_ISDIR(status.st_mode)) return std::nullopt;
+        path += '/';
+        start = end + 1;
+    }
+    return S_ISREG(status.st_mode) ? std::optional<int64_t>(status.st_size) : std::nullopt;
+}
+
 int64_t Files::FreeSpace(const std::string& path) {
     struct statvfs disk {};
     if (statvfs(path.c_str(), &disk) != 0) Fail("look at the disk of", path);

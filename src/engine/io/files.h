@@ -16,6 +16,9 @@ std::optional<int64_t> SizeOf(const std::string& path);
 std::string Read(const std::string& path);
 /// None when there is no such file.
 std::optional<std::string> ReadIfExists(const std::string& path);
+/// The length of the regular file `name` below `folder`, reached through no link: none when it, or a folder on its way
+/// below `folder`, is a link or anything else, and for nothing.
+std::optional<int64_t> SizeBelow(const std::string& folder, std::string_view name);
 /// The bytes that an ordinary process may still write on the disk that holds the path.
 int64_t FreeSpace(const std::string& path);
 /// Every file below a folder, by its path from there, sorted.

@@ -56,13 +56,18 @@ std::string ReadEntry(zip_t* archive, const zip_stat_t& entry) {
     return content;
 }
 
-std::string PathInside(const std::string& folder, std::string_view entryName) {
-    const std::string name = ReplaceAll(entryName, "\\", "/");
+/// The entry's path with "/" between its folders. Throws when it leads out of the folder that it is unpacked into.
+std::string PathOf(std::string_view entryName) {
+    std::string name = ReplaceAll(entryName, "\\", "/");
     const std::vector<std::string_view> steps = Split(name, '/');
     if (steps.front().empty() || std::ranges::find(steps, "..") != steps.end()) {
         throw Error("the entry \"{}\" leads out of its folder", name);
     }
-    return std::filesystem::path(folder) / name;
+    return name;
+}
+
+std::string PathInside(const std::string& folder, std::string_view entryName) {
+    return std::filesystem::path(folder) / PathOf(entryName);
 }
 
 }  // namespace
@@ -103,4 +108,24 @@ void Zip::Extract(ByteView bytes, const std::string& folder, const std::string& 
         Files::Replace(path, ReadEntry(archive.get(), entry));
         if (afterEntry) afterEntry(static_cast<int64_t>(entry.comp_size));
     }
+}
+
+std::vector<Zip::Entry> Zip::Entries(const std::string& path) {
+    int code = 0;
+    const Archive archive(zip_open(path.c_str(), ZIP_RDONLY, &code), zip_discard);
+    if (!archive) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        const ScopeExit cleanUp([&] { zip_error_fini(&error); });
+        throw Error("cannot open the zip archive {}: {}", path, zip_error_strerror(&error));
+    }
+    std::vector<Entry> entries;
+    for (zip_int64_t index = 0; index < zip_get_num_entries(archive.get(), 0); ++index) {
+        zip_stat_t entry;
+        if (zip_stat_index(archive.get(), index, 0, &entry) != 0)
+            throw Error("{}: {}", path, zip_strerror(archive.get()));
+        std::string name = PathOf(entry.name);
+        if (!name.ends_with('/')) entries.push_back({std::move(name), static_cast<int64_t>(entry.size)});
+    }
+    return entries;
 }

@@ -14,6 +14,16 @@ namespace Zip {
 /// An archive of these paths and contents, under AES-256 when there is a password.
 std::string Compose(const std::vector<std::pair<std::string, std::string>>& files, const std::string& password);
 
+/// A file of an archive: its path inside it, with "/" between folders, and its size.
+struct Entry {
+    std::string path;
+    int64_t size = 0;
+};
+
+/// The files of the archive at `path`, in its order, from its directory alone. Throws for an archive that cannot be
+/// read, and for an entry whose path leads out of the folder that it would be unpacked into.
+std::vector<Entry> Entries(const std::string& path);
+
 /// Writes every entry below `folder`, and calls `afterEntry` with the compressed size of each file. It stops
 /// at an entry that is damaged or whose path leads out of the folder; no file is left half written.
 void Extract(ByteView archive, const std::string& folder, const std::string& password,

@@ -31,6 +31,11 @@ double Time::Now() { return Service<Clock>().now; }
 
 double Time::RealNow() { return Service<Clock>().realNow; }
 
+double Time::WallNow() {
+    if (const std::function<double()>& wall = Service<Clock>().wall) return wall();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 double Time::UnixNow() { return Service<Clock>().unixStart + RealNow(); }
 
 int Time::FrameCount() { return Service<Clock>().frame; }

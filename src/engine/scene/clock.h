@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/base/date_time.h"
 #include "engine/base/math.h"
@@ -17,6 +18,9 @@ Seconds UnscaledDelta();
 double Now();
 /// Real seconds since the start.
 double RealNow();
+/// Real seconds that go on within a frame too, for work that gives the frame back once it has taken long enough.
+/// Nothing else may read it: the game keeps to the frame's time.
+double WallNow();
 /// Real seconds since 1970-01-01 UTC.
 double UnixNow();
 inline DateTime UtcNow() { return DateTime().AddSeconds(UnixNow()); }
@@ -39,6 +43,8 @@ struct Clock {
 
     /// No frame counts for more scaled time than this, so that a stall does not throw the game ahead.
     double longestFrame = kInfinity;
+    /// Where `WallNow` comes from: the machine's steady clock, unless a test gives one that it moves by hand.
+    std::function<double()> wall;
     double unixStart = 0;
     double now = 0;
     double realNow = 0;

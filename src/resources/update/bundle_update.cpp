@@ -1,5 +1,3 @@
-#include <chrono>
-
 #include "core/util/file_util.h"
 #include "core/util/util.h"
 #include "engine/base/log.h"
@@ -134,8 +132,7 @@ Routine DownProgress::ParseMD5Text(VersionObject version, Md5List::Text md5text,
 RoutineOf<Web::DownList> DownProgress::FindChanged(VersionObject version, std::vector<Md5List::Entry> entries,
                                                    std::optional<Md5List::LinesByName> local) {
     // Making an item may hash its file. The game's clock stands still within a frame, so it cannot time that.
-    using Wall = std::chrono::steady_clock;
-    constexpr std::chrono::milliseconds kLongestHold(30);
+    constexpr double kLongestHold = 0.03;
 
     const bool compare = Service<Util::Variables>().NeedBundleResUpdate && local;
     // The package serves the very bundles that it holds. Of the others, what the list already names is looked at
@@ -146,17 +143,19 @@ RoutineOf<Web::DownList> DownProgress::FindChanged(VersionObject version, std::v
     // The items share the list's text and the beginnings of their addresses and paths.
     const auto texts =
         entries.empty() ? nullptr : Res::Manager::StagedTexts(version.BundleUrl(""), entries.front().text);
-    Wall::time_point since = Wall::now();
+    double since = Time::WallNow();
     for (int64_t i = 0; auto& listed : entries) {
         ProgressChange(Web::ShareOf(i++, std::ssize(entries)) + 0.5f);
         // Let go of as it is looked at, so that a long list and its items are not held whole at once.
         const Md5List::Entry entry = std::move(listed);
         const bool changed = compare && Md5List::Changed(*local, entry);
-        if (ships(entry) || (!changed && Res::Manager::HoldsListedCopy(entry))) continue;
-        downlist.push_back(Res::Manager::StagedItem(texts, entry));
-        if (Wall::now() - since <= kLongestHold) continue;
+        if (!ships(entry) && (changed || !Res::Manager::HoldsListedCopy(entry))) {
+            downlist.push_back(Res::Manager::StagedItem(texts, entry));
+        }
+        // Lines that need nothing take time too, and a long list has many.
+        if (Time::WallNow() - since <= kLongestHold) continue;
         co_await NextFrame();
-        since = Wall::now();
+        since = Time::WallNow();
     }
     co_return downlist;
 }

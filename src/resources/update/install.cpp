@@ -1,6 +1,7 @@
 #include "resources/update/install.h"
 
 #include <filesystem>
+#include <unordered_set>
 
 #include "engine/base/log.h"
 #include "engine/base/text.h"
@@ -16,6 +17,7 @@ namespace Res::Manager {
 namespace {
 
 constexpr std::string_view kList = "md5/md5";
+constexpr std::string_view kListFolder = "md5";
 
 std::string RecordPath() { return StagingPath() + std::string(kList); }
 
@@ -47,14 +49,86 @@ Names Sorted(Names names) {
 
 bool Holds(const Names& sorted, std::string_view name) { return std::ranges::binary_search(sorted, name); }
 
-/// The copies that the edition of `entries` serves from the update folder, and the list itself.
-Names NamesKept(const std::vector<Md5List::Entry>& entries) {
+/// The copies that the edition of `entries` serves from the update folder, the entries of its archives among them,
+/// and the list itself. The names are views into `entries` and `unpacked`.
+Names NamesKept(const std::vector<Md5List::Entry>& entries, const std::vector<std::string>& unpacked) {
     const Md5List::LinesByName packaged = PackagedMd5Lines();
     Names kept{kList};
     for (const Md5List::Entry& entry : entries) {
         if (packaged.Find(entry.name) != entry.line) kept.push_back(entry.name);
     }
+    kept.insert(kept.end(), unpacked.begin(), unpacked.end());
     return Sorted(std::move(kept));
+}
+
+/// The archives that the edition of `entries` serves from the update folder.
+Names ArchivesServed(const std::vector<Md5List::Entry>& entries) {
+    std::vector<const Md5List::Entry*> archives;
+    for (const Md5List::Entry& entry : entries) {
+        if (IsArchive(entry.name)) archives.push_back(&entry);
+    }
+    if (archives.empty()) return {};
+    const Md5List::LinesByName packaged = PackagedMd5Lines();
+    Names served;
+    for (const Md5List::Entry* archive : archives) {
+        if (packaged.Find(archive->name) != archive->line) served.push_back(archive->name);
+    }
+    return served;
+}
+
+/// The entries of `archives`, read from their staged copies where there are any, since those are the edition's.
+/// Throws for one that cannot be read, unless it is `forgiven`: then it keeps none, and since it is not held, the
+/// next update fetches it again.
+std::vector<std::string> EntriesOf(const Names& archives, bool forgiven) {
+    const std::string staging = StagingPath();
+    std::vector<std::string> names;
+    for (const std::string_view archive : archives) {
+        const std::string folder = Files::Exists(staging + std::string(archive)) ? staging : ABPath();
+        try {
+            for (Zip::Entry& entry : ArchiveEntries(folder, archive)) names.push_back(std::move(entry.path));
+        } catch (const std::exception& error) {
+            if (!forgiven) throw;
+            Log::Error("{}", error.what());
+        }
+    }
+    return names;
+}
+
+/// An entry may take the place of no bundle of the edition, of no other entry and of nothing in the list's folder, and
+/// no file of the edition may stand where one of them needs a folder.
+void RequireRoomFor(const std::vector<Md5List::Entry>& listed, const std::vector<std::string>& entries) {
+    if (entries.empty()) return;
+    std::unordered_set<std::string_view> files;
+    files.reserve(listed.size() + entries.size());
+    for (const Md5List::Entry& entry : listed) files.insert(entry.name);
+    for (const std::string_view name : entries) {
+        if (!files.insert(name).second || name.substr(0, name.find('/')) == kListFolder) {
+            throw Error("the archive entry {} stands where another file of the edition goes", name);
+        }
+    }
+    for (const std::string_view name : files) {
+        for (size_t slash = name.find('/'); slash != name.npos; slash = name.find('/', slash + 1)) {
+            if (files.contains(name.substr(0, slash))) {
+                throw Error("{} stands where the edition needs a folder for {}", name.substr(0, slash), name);
+            }
+        }
+    }
+}
+
+/// Unpacks each staged archive of the edition of `list` beside itself, where its entries wait with it for the switch,
+/// once it is known that they take the place of no other file of the edition. Throws when one would. The entries
+/// reach the disk with the rest of the staging folder, before the record.
+void StageEntries(const Md5List::Text& list) {
+    const std::vector<Md5List::Entry> entries = Md5List::Parse(list);
+    const Names archives = ArchivesServed(entries);
+    RequireRoomFor(entries, EntriesOf(archives, false));
+    const std::string staging = StagingPath();
+    for (const std::string_view archive : archives) {
+        const std::string copy = staging + std::string(archive);
+        if (!Files::Exists(copy)) continue;
+        for (const Zip::Entry& entry : ArchiveEntries(staging, archive)) MakeWay(staging, entry.path);
+        Zip::Extract(AsBytes(Files::Read(copy)), fs::path(copy).parent_path(), "");
+    }
 }
 
 /// The switch after its record: each step can be done again, so a second run after a kill or a power cut ends in the
@@ -63,7 +137,10 @@ void Finish(const Md5List::Text& list) {
     const std::string update = ABPath();
     const std::string staging = StagingPath();
     MakeWay(update, kList);
-    const Names kept = NamesKept(Md5List::Parse(list));
+    const std::vector<Md5List::Entry> entries = Md5List::Parse(list);
+    // The record has vouched for the archives; one damaged since cannot stop the switch.
+    const std::vector<std::string> unpacked = EntriesOf(ArchivesServed(entries), true);
+    const Names kept = NamesKept(entries, unpacked);
 
     for (const std::string_view name : kept) {
         const std::string staged = staging + std::string(name);
@@ -95,8 +172,8 @@ void Finish(const Md5List::Text& list) {
 std::string StagingPath() { return App::WritablePath() + "/staging/"; }
 
 std::shared_ptr<const Web::DownTexts> StagedTexts(std::string urlStart, Md5List::Text list) {
-    return std::make_shared<const Web::DownTexts>(
-        Web::DownTexts{.urlStart = std::move(urlStart), .pathStart = StagingPath(), .text = std::move(list)});
+    return std::make_shared<const Web::DownTexts>(Web::DownTexts{
+        .urlStart = std::move(urlStart), .pathStart = StagingPath(), .text = std::move(list), .unpacks = false});
 }
 
 Ref<Web::DownItem> StagedItem(const std::shared_ptr<const Web::DownTexts>& texts, const Md5List::Entry& entry) {
@@ -124,6 +201,7 @@ void KeepStaged(const Web::DownList& staged) {
 }
 
 void SwitchTo(const Md5List::Text& list) {
+    StageEntries(list);
     // The staged bundles are on the disk already; so must be the deletion of whatever else lay there, which the record
     // would otherwise vouch for once it came back.
     SyncFolders(StagingPath());
@@ -146,6 +224,20 @@ void FinishSwitch() {
         return;
     }
     Finish(record);
+}
+
+std::vector<Zip::Entry> ArchiveEntries(const std::string& folder, std::string_view archive) {
+    const std::string_view beside = archive.substr(0, archive.rfind('/') + 1);
+    std::vector<Zip::Entry> entries = Zip::Entries(folder + std::string(archive));
+    for (Zip::Entry& entry : entries) {
+        entry.path = std::string(beside) + entry.path;
+        try {
+            Md5List::RequireSafeName(entry.path);
+        } catch (const Error& error) {
+            throw Error("the archive {}: {}", archive, error.what());
+        }
+    }
+    return entries;
 }
 
 void MakeWay(const std::string& folder, std::string_view name) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/callback.h"
+#include "engine/io/zip.h"
 #include "resources/update/md5_list.h"
 #include "resources/web/down_item.h"
 
@@ -40,5 +41,13 @@ void MakeWay(const std::string& folder, std::string_view name);
 /// For a bundle found damaged at `path`: none, unless it lies in the update folder, where it is deleted, so that the
 /// next update fetches it again.
 Action DeleteWhenDamaged(const std::string& path);
+
+/// Whether the bundle of that name is an archive. One that the edition serves from the update folder is unpacked
+/// beside itself, and its entries belong to the edition: they are staged, switched, served and removed with it. The
+/// archive itself is the record of its entries.
+inline bool IsArchive(std::string_view name) { return name.ends_with(".zip"); }
+/// The files that the archive `archive` below `folder` unpacks into, by their names in that folder. Throws when it
+/// cannot be read, or has an entry whose name leads out of the folder or names a folder.
+std::vector<Zip::Entry> ArchiveEntries(const std::string& folder, std::string_view archive);
 
 }  // namespace Res::Manager

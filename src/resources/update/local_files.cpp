@@ -32,12 +32,25 @@ void ReplaceLocalMd5List(std::string_view text) {
 }
 
 std::vector<Md5List::Entry> LocalMd5List() {
+    MakeWay(ABPath(), "md5/md5");
     const std::optional<std::string> list = Files::ReadIfExists(LocalMd5ListPath());
     return list && !list->empty() ? Md5List::Parse(*list) : std::vector<Md5List::Entry>();
 }
 
 bool HoldsListedCopy(const Md5List::Entry& entry) {
-    return Files::SizeOf(ABPath() + std::string(entry.name)) == entry.size;
+    const std::string folder = ABPath();
+    if (Files::SizeBelow(folder, entry.name) != entry.size) return false;
+    if (!IsArchive(entry.name)) return true;
+    // With every entry that it unpacks into, so that a missing one is fetched again with it.
+    try {
+        const std::vector<Zip::Entry> entries = ArchiveEntries(folder, entry.name);
+        return std::ranges::all_of(entries, [&](const Zip::Entry& unpacked) {
+            return Files::SizeBelow(folder, unpacked.path) == unpacked.size;
+        });
+    } catch (const std::exception& error) {
+        Log::Info("{}", error.what());
+        return false;
+    }
 }
 
 Md5List::LinesByName PackagedMd5Lines() {

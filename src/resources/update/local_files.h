@@ -21,11 +21,12 @@ std::string LocalMd5ListPath();
 /// Whenever the process or the machine stops, the list is the old one or the new one, and the new one is on the disk
 /// once this returns. Whatever stands in its way in the update folder goes first.
 void ReplaceLocalMd5List(std::string_view text);
-/// The bundles that it names for this process, or none while it is missing or empty. Throws for a list that
-/// cannot be trusted.
+/// The bundles that it names for this process, or none while it is missing or empty. Whatever stands in the list's
+/// way goes first, a link at the update folder or at the list among it, so that nothing is read through one. Throws
+/// for a list that cannot be trusted.
 std::vector<Md5List::Entry> LocalMd5List();
-/// Whether the update folder holds a copy of a listed bundle at the size that the list gives. It looks at the file
-/// system only.
+/// Whether the update folder holds a copy of a listed bundle at the size that the list gives, and for an archive each
+/// of its entries at its size too. A copy through a link is none. It looks at the file system only.
 bool HoldsListedCopy(const Md5List::Entry& entry);
 /// The packaged md5 list's lines. A bundle whose line is among them is served from the package.
 Md5List::LinesByName PackagedMd5Lines();

@@ -17,6 +17,9 @@ struct DownTexts {
     std::string urlStart;
     std::string pathStart;
     std::shared_ptr<const std::string> text;
+    /// Whether a verified ".zip" is unpacked beside itself. A staged edition's archives are unpacked when it switches
+    /// in, once it is known that their entries take the place of nothing else.
+    bool unpacks = true;
 };
 
 /// What is on disk of one download. It holds nothing of the main thread's, so any thread may make one.
@@ -46,7 +49,8 @@ struct DownFile {
     /// The size marker.
     std::string configPath() const { return savePath() + "__"; }
     HashKind hashKind() const { return check_.size() == 64 ? HashKind::Sha256 : HashKind::Md5; }
-    bool isArchive() const { return savePath().ends_with(".zip"); }
+    /// An archive that this download unpacks.
+    bool isArchive() const { return texts_->unpacks && savePath().ends_with(".zip"); }
     std::string folder() const;
     /// None when there is no file.
     std::optional<int64_t> LengthOnDisk() const;
