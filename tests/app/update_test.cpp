@@ -1,4 +1,10 @@
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <regex>
@@ -14,6 +20,7 @@
 #include "pack/packer.h"
 #include "platform/platform_base.h"
 #include "resources/update/down_progress.h"
+#include "resources/update/install.h"
 #include "script/lua_manager.h"
 #include "support/faulty_server.h"
 #include "support/game_test.h"
@@ -43,6 +50,32 @@ int64_t MemoryFigure(std::string_view name) {
     const size_t at = status.find(fmt::format("\n{}:", name));
     return ParseInteger(Trim(Split(status.substr(at + name.size() + 2), 'k').front())).value() * 1024;
 }
+
+/// Keeps anyone, root too, from changing the entries of a folder for as long as this lives, where its file system
+/// allows that; where it does not, `refusal` says why.
+class Unchangeable {
+public:
+    explicit Unchangeable(std::string folder) : folder_(std::move(folder)) { refusal = Set(true); }
+    Unchangeable(const Unchangeable&) = delete;
+    ~Unchangeable() {
+        if (refusal.empty()) Set(false);
+    }
+
+    std::string refusal;
+
+private:
+    std::string Set(bool on) const {
+        const int folder = open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0) return std::strerror(errno);
+        const ScopeExit closer([&] { close(folder); });
+        int flags = 0;
+        if (ioctl(folder, FS_IOC_GETFLAGS, &flags) != 0) return std::strerror(errno);
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        return ioctl(folder, FS_IOC_SETFLAGS, &flags) == 0 ? "" : std::strerror(errno);
+    }
+
+    std::string folder_;
+};
 
 /// An installed game of its own, with the real update view, and a server with a newer edition of it.
 class UpdateTest : public GameTest {
@@ -454,6 +487,59 @@ TEST_F(UpdateTest, AFileDamagedAfterTheUpdateIsFetchedAgain) {
     }
 }
 
+TEST_F(UpdateTest, AScriptBundleGoesOnlyWhenItsOwnBytesAreDamaged) {
+    Files::Write(game / "scripts/common/config.lua", "return 1");
+    Install("shipped");
+    Files::Write(game / "scripts/common/config.lua", "return 2");
+    Publish();
+    EXPECT_EQ(Launch(), "published");
+    const std::string key = Settings::Text("scriptKey");
+    std::map<std::string, std::string> sound;
+    for (const char* name : {"platform/lua64", "platform/gamelua64"}) {
+        sound[name] = Files::Read(writable / "android/" + name);
+        server.TakeRequests(fmt::format("/android/{}", name));
+    }
+    const auto expectKept = [&] {
+        for (const auto& [name, bytes] : sound) EXPECT_EQ(Files::ReadIfExists(writable / "android/" + name), bytes);
+    };
+
+    // A disk that fails to give the file, as a failing flash chip does, shows nothing of its bytes.
+    const ProgramResult run = RunProgram({"strace",
+                                          "-f",
+                                          "-qq",
+                                          "-P",
+                                          writable / "android/platform/gamelua64",
+                                          "-e",
+                                          "trace=openat",
+                                          "-e",
+                                          "inject=openat:error=EIO",
+                                          BuildPath("bin/vortmark"),
+                                          "--headless",
+                                          "--packaged",
+                                          packaged.path(),
+                                          "--writable",
+                                          writable.path(),
+                                          "--frames",
+                                          "100",
+                                          "--set",
+                                          "versionUrl=",
+                                          "--set",
+                                          "scriptKey=" + key});
+    EXPECT_THAT(run.output, HasSubstr("Input/output error"));
+    EXPECT_THAT(run.output, Not(HasSubstr("\npublished\n")));
+    expectKept();
+
+    // Nor does a key that does not open the scripts.
+    config.settings.Set("scriptKey", std::string(64, 'e'));
+    EXPECT_EQ(Launch(), kTexts.tipmes5);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("cannot decrypt")));
+    expectKept();
+
+    config.settings.Set("scriptKey", key);
+    EXPECT_EQ(Launch(), "published");
+    for (const auto& [name, bytes] : sound) EXPECT_THAT(server.TakeRequests("/android/" + name), IsEmpty()) << name;
+}
+
 TEST_F(UpdateTest, ALargeDownloadAsksOnceAndAFailedOneKeepsWhatItDidNotChange) {
     Publish(5'300'000);
     server.Misbehave("/android/new.tex", {NotFound});
@@ -491,14 +577,15 @@ TEST_F(UpdateTest, AFailedBatchOfManyBundlesNamesOnlyAFew) {
 
 TEST_F(UpdateTest, ADiskThatRefusesEndsInTheBox) {
     Publish();
-    // The list is written under this name first, at the end of the switch, which the next start finishes.
+    // The list's folder takes no new name, which stops the switch at its last step; the next start finishes it.
     Files::Write(writable / "android/md5/md5", ListIn(packaged));
-    std::filesystem::create_directory(writable / "android/md5/md5.new");
+    std::optional<Unchangeable> refusing(writable / "android/md5");
+    if (!refusing->refusal.empty()) GTEST_SKIP() << "no folder can be made unchangeable here: " << refusing->refusal;
     EXPECT_EQ(Launch(), kTexts.tipmes5);
     EXPECT_THAT(Events(), Not(Contains("DownAssetsSuccess")));
     EXPECT_EQ(Press(), kTexts.tipmes5);
     EXPECT_THAT(server.TakeRequests("/android/md5/md5"), testing::SizeIs(1));
-    std::filesystem::remove(writable / "android/md5/md5.new");
+    refusing.reset();
     EXPECT_EQ(Press(), "published");
     EXPECT_THAT(server.TakeRequests("/android/md5/md5"), IsEmpty());
     ExpectTheServersFiles();
@@ -574,6 +661,16 @@ TEST_F(UpdateTest, WhatStandsInTheWayOfTheInstallIsRemoved) {
          [&] {
              Files::Delete(writable / "android/new.tex");
              folderAt("staging/md5/md5");
+         }},
+        {"a folder for the draft of the record",
+         [&] {
+             Files::Delete(writable / "android/new.tex");
+             folderAt("staging/md5/md5.new");
+         }},
+        {"a folder for the draft of the list",
+         [&] {
+             Files::Delete(writable / "android/new.tex");
+             folderAt("android/md5/md5.new");
          }},
     };
     for (const auto& [obstacle, plant] : cases) {
@@ -756,15 +853,16 @@ protected:
         return std::string(kNoEdition);
     }
 
-    /// The installed edition, from its list; every copy that it serves from the update folder is that edition's.
-    std::string Installed() const {
+    /// The installed edition, from its list; every copy that it serves from the update folder is that edition's,
+    /// and unless `whole` is false, each is there.
+    std::string Installed(bool whole = true) const {
         const std::string list = ListIn(writable);
         const Md5List::LinesByName shipped = Md5List::Index(ListIn(packaged));
         for (const std::string_view line : Md5List::Lines(list)) {
             const std::vector<std::string_view> fields = Split(line, ':');
             if (shipped.Find(fields[0]) == line) continue;
             const std::optional<std::string> copy = Files::ReadIfExists(writable / "android/" + std::string(fields[0]));
-            EXPECT_TRUE(copy && Util::sha256(*copy) == fields[1]) << line;
+            EXPECT_TRUE(copy ? Util::sha256(*copy) == fields[1] : !whole) << line;
         }
         for (const int edition : {2, 3}) {
             if (list == Files::Read(server.root / fmt::format("e{}/android/md5/md5", edition))) {
@@ -867,6 +965,67 @@ protected:
 
     StaticServer nginx{server.root.path(), "limit_rate 300k;"};
 };
+
+TEST_F(EditionsTest, ADamagedRecordOrStagingFolderLeavesNoBundleOfAnotherEdition) {
+    ASSERT_EQ(Ran(RunProgram(Vortmark("e2/version.json"))), "2 with content 2");
+    const TempFolder second;
+    std::filesystem::copy(writable.path(), second.path(), std::filesystem::copy_options::recursive);
+    const std::string third = Files::Read(server.root / "e3/android/md5/md5");
+    const std::string staging = writable / "staging/";
+    const std::string record = staging + "md5/md5";
+
+    // The third edition staged and recorded, as a kill right after its record leaves it. The bundles of the same
+    // size in both make a mix that no size tells.
+    std::vector<std::string> staged;
+    const auto stageTheThird = [&] {
+        std::filesystem::remove_all(writable.path());
+        std::filesystem::copy(second.path(), writable.path(), std::filesystem::copy_options::recursive);
+        const Md5List::LinesByName installed = Md5List::Index(ListIn(writable));
+        const Md5List::LinesByName shipped = Md5List::Index(ListIn(packaged));
+        staged.clear();
+        for (const std::string_view line : Md5List::Lines(third)) {
+            const std::string name(line.substr(0, line.find(':')));
+            if (installed.Find(name) == line || shipped.Find(name) == line) continue;
+            Files::Write(staging + name, Files::Read(server.root / "e3/android/" + name));
+            staged.push_back(name);
+        }
+        ASSERT_THAT(staged, testing::IsSupersetOf({"big.tex", "edition.tex", "platform/gamelua64"}));
+        Res::Manager::RecordSwitch(std::make_shared<const std::string>(third));
+    };
+    // As the switch would have, before the cut.
+    const auto moveSome = [&] {
+        for (size_t i = 0; i < staged.size(); i += 2) {
+            std::filesystem::rename(staging + staged[i], writable / "android/" + staged[i]);
+        }
+    };
+    const auto cutAtALineEnd = [&] {
+        const std::string text = Files::Read(record);
+        Files::Write(record, text.substr(0, text.rfind('\n', text.size() - 2) + 1));
+    };
+    const auto zero = [&] { Files::Write(record, std::string(Files::Read(record).size(), '\0')); };
+    const auto loseAStagedBundle = [&] { Files::Delete(staging + "big.tex"); };
+
+    const std::tuple<const char*, std::vector<std::function<void()>>, int> cases[] = {
+        {"the record cut at a line end", {cutAtALineEnd}, 2},
+        {"the record zeroed", {zero}, 2},
+        {"the record cut after some moves", {moveSome, cutAtALineEnd}, 2},
+        {"the record zeroed after some moves", {moveSome, zero}, 2},
+        {"a staged bundle lost", {loseAStagedBundle}, 3},
+        {"a staged bundle lost after some moves", {moveSome, loseAStagedBundle}, 3},
+    };
+    for (const auto& [damage, steps, edition] : cases) {
+        SCOPED_TRACE(damage);
+        stageTheThird();
+        for (const std::function<void()>& step : steps) step();
+        // At worst a bundle is missing, and a start that checks fetches it.
+        Ran(RunProgram(Vortmark("nothing.json")));
+        const std::string expected = fmt::format("{0} with content {0}", edition);
+        EXPECT_EQ(Installed(false), expected);
+        EXPECT_FALSE(std::filesystem::exists(staging));
+        EXPECT_EQ(Ran(RunProgram(Vortmark(fmt::format("e{}/version.json", edition)))), expected);
+        EXPECT_EQ(Installed(), expected);
+    }
+}
 
 TEST_F(EditionsTest, KilledOrCutOffAtAnyMomentAnUpdateLeavesOneEditionWhole) {
     ASSERT_EQ(Ran(RunProgram(Vortmark("e2/version.json"))), "2 with content 2");

@@ -354,6 +354,7 @@ TEST_F(DownloadTest, EveryFetchedBundleIsOnTheDiskBeforeTheRecordAndInPlaceBefor
         if (line.starts_with("200 /android/") && !line.ends_with("/md5/md5")) fetched.emplace_back(line.substr(13));
     }
     ASSERT_THAT(fetched, testing::SizeIs(testing::Ge(2)));
+    ptrdiff_t firstMove = std::ssize(calls);
     for (const std::string& name : fetched) {
         SCOPED_TRACE(name);
         EXPECT_LT(synced(staging + name), recorded[0]);
@@ -361,7 +362,13 @@ TEST_F(DownloadTest, EveryFetchedBundleIsOnTheDiskBeforeTheRecordAndInPlaceBefor
         const std::vector<ptrdiff_t> moved =
             where("rename(", fmt::format("\"{}{}\", \"{}{}\") = 0", staging, name, bundles, name), recorded[0]);
         ASSERT_THAT(moved, testing::SizeIs(1));
+        firstMove = std::min(firstMove, moved[0]);
         EXPECT_LT(synced(std::filesystem::path(bundles + name).parent_path(), moved[0]), listWritten.back());
+    }
+    // A power cut keeps of each folder only what its own sync made durable, so every folder on the way to the record,
+    // the ones that this run made among them, holds its entry before anything moves.
+    for (const std::string& folder : {staging + "md5", writable / "staging", writable.path()}) {
+        EXPECT_LT(synced(folder, recorded[0]), firstMove) << folder;
     }
 }
 

@@ -1,9 +1,14 @@
 #include "resources/update/install.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 
+#include "core/util/file_util.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
+#include "engine/io/crypto.h"
 #include "engine/io/files.h"
 #include "engine/scene/application.h"
 #include "resources/manager.h"
@@ -16,6 +21,9 @@ namespace Res::Manager {
 namespace {
 
 constexpr std::string_view kList = "md5/md5";
+/// Beside the record in the staging folder: the MD5 of its bytes, which is the version file's "assetMd5" for that
+/// list. A record cut short or spoilt on the disk may still read as a list, and this tells it from the one written.
+constexpr std::string_view kRecordCheck = "md5/assetMd5";
 
 std::string RecordPath() { return StagingPath() + std::string(kList); }
 
@@ -57,13 +65,59 @@ Names NamesKept(const std::vector<Md5List::Entry>& entries) {
     return Sorted(std::move(kept));
 }
 
+/// The digest of the file's bytes of the kind that the check value names; none when there is no file. Throws when
+/// the file cannot be read, so that a disk that fails is never taken for bytes that are not a line's.
+std::optional<std::string> DigestOf(const std::string& path, std::string_view checkValue) {
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0 && errno == ENOENT) return std::nullopt;
+    if (file < 0) throw Error("cannot read {}: {}", path, std::generic_category().message(errno));
+    const ScopeExit closer([&] { close(file); });
+    Hasher hasher(checkValue.size() == 64 ? HashKind::Sha256 : HashKind::Md5);
+    char block[1 << 16];
+    while (const ssize_t count = read(file, block, sizeof block)) {
+        if (count < 0 && errno != EINTR)
+            throw Error("cannot read {}: {}", path, std::generic_category().message(errno));
+        if (count > 0) hasher.Add(AsBytes({block, static_cast<size_t>(count)}));
+    }
+    return hasher.Finish();
+}
+
+/// Deletes the update folder's copy of each of `entries` unless it is at its line's size and check value. A copy
+/// of another edition can have the same size, so the bytes are hashed.
+void DeleteUnlessTheirLines(const std::vector<const Md5List::Entry*>& entries) {
+    for (const Md5List::Entry* entry : entries) {
+        const std::string path = ABPath() + std::string(entry->name);
+        const std::optional<int64_t> size = Files::SizeOf(path);
+        if (!size) continue;
+        const bool sound = *size == entry->size && (entry->checkValue.empty() ||
+                                                    DigestOf(path, entry->checkValue) == ToLower(entry->checkValue));
+        if (sound) continue;
+        Log::Info("deleting {}, which is not the bundle that its line names", path);
+        Files::Delete(path);
+    }
+}
+
+/// The installed list's bundles that it serves from the update folder; none when it cannot be read, since then
+/// nothing is served from there.
+std::vector<Md5List::Entry> InstalledCopies() {
+    std::vector<Md5List::Entry> entries;
+    Guarded([&] { entries = LocalMd5List(); });
+    const Md5List::LinesByName packaged = PackagedMd5Lines();
+    std::erase_if(entries, [&](const Md5List::Entry& entry) { return packaged.Find(entry.name) == entry.line; });
+    return entries;
+}
+
 /// The switch after its record: each step can be done again, so a second run after a kill or a power cut ends in the
 /// same install as one that was never cut short.
 void Finish(const Md5List::Text& list) {
     const std::string update = ABPath();
     const std::string staging = StagingPath();
     MakeWay(update, kList);
-    const Names kept = NamesKept(Md5List::Parse(list));
+    const std::vector<Md5List::Entry> entries = Md5List::Parse(list);
+    const Names kept = NamesKept(entries);
+    // Read before the new list takes its place, and so the same at every run of one switch until then.
+    const Md5List::LinesByName installed =
+        Md5List::Index(Files::ReadIfExists(update + std::string(kList)).value_or(""));
 
     for (const std::string_view name : kept) {
         const std::string staged = staging + std::string(name);
@@ -78,16 +132,43 @@ void Finish(const Md5List::Text& list) {
             if (!Holds(kept, name)) Files::Delete(update + name);
         }
     }
+    // A bundle whose line has changed is the new one only where its bytes say so: what a staging folder that lost a
+    // file leaves in the update folder is the old edition's.
+    std::vector<const Md5List::Entry*> changed;
+    for (const Md5List::Entry& entry : entries) {
+        if (Holds(kept, entry.name) && Md5List::Changed(installed, entry)) changed.push_back(&entry);
+    }
+    DeleteUnlessTheirLines(changed);
     // The moves and deletions reach the disk before the list that needs them.
     SyncFolders(update);
     SyncFolders(staging);
     Files::SyncFolder(App::WritablePath());
-    Files::Replace(update + std::string(kList), *list);
+    ReplaceInstallFile(update, kList, *list);
 
     // Only once the record is gone from the disk may the next edition gather.
     fs::remove_all(staging);
     Files::SyncFolder(App::WritablePath());
     Log::Info("the new edition is in place");
+}
+
+/// Gives up a switch whose record cannot be trusted. Some of its bundles may have been moved in already, and which
+/// ones cannot be told, so each copy that the installed list serves from the update folder is checked; the worst is
+/// a copy that is missing until the next start that checks fetches it.
+void GiveUp() {
+    const std::vector<Md5List::Entry> entries = InstalledCopies();
+    std::vector<const Md5List::Entry*> copies;
+    for (const Md5List::Entry& entry : entries) copies.push_back(&entry);
+    DeleteUnlessTheirLines(copies);
+    if (IsFolder(ABPath())) SyncFolders(ABPath());
+    fs::remove_all(StagingPath());
+    Files::SyncFolder(App::WritablePath());
+}
+
+/// Throws unless the record is the list that the MD5 beside it names.
+void RequireItsOwnCheck(const std::string& record) {
+    const std::optional<std::string> check = Files::ReadIfExists(StagingPath() + std::string(kRecordCheck));
+    if (!check) throw Error("its MD5 is missing");
+    if (*check != Util::md5(record)) throw Error("it is not the list of the MD5 beside it");
 }
 
 }  // namespace
@@ -124,12 +205,17 @@ void KeepStaged(const Web::DownList& staged) {
 }
 
 void SwitchTo(const Md5List::Text& list) {
+    RecordSwitch(list);
+    Finish(list);
+}
+
+void RecordSwitch(const Md5List::Text& list) {
     // The staged bundles are on the disk already; so must be the deletion of whatever else lay there, which the record
     // would otherwise vouch for once it came back.
     SyncFolders(StagingPath());
-    MakeWay(StagingPath(), kList);
-    Files::Replace(RecordPath(), *list);
-    Finish(list);
+    // The check first, so that the record is never on the disk without it.
+    ReplaceInstallFile(StagingPath(), kRecordCheck, Util::md5(*list));
+    ReplaceInstallFile(StagingPath(), kList, *list);
 }
 
 void FinishSwitch() {
@@ -138,14 +224,28 @@ void FinishSwitch() {
     const Md5List::Text record = std::make_shared<const std::string>(std::move(*read));
     Log::Info("finishing the switch to the edition of {}", RecordPath());
     try {
+        RequireItsOwnCheck(*record);
         Md5List::Parse(record);
     } catch (const Error& error) {
-        // Written whole and synced before anything was moved, it can only have been spoilt since. The install stays.
+        // Written whole and synced before anything was moved, it can only have been spoilt since.
         Log::Error("the record of the switch cannot be read: {}", error.what());
-        fs::remove_all(StagingPath());
-        return;
+        return GiveUp();
     }
     Finish(record);
+}
+
+void ReplaceInstallFile(const std::string& folder, std::string_view name, std::string_view content) {
+    const std::string path = folder + std::string(name);
+    MakeWay(folder, name);
+    MakeWay(folder, Files::DraftOf(path).substr(folder.size()));
+    Files::Replace(path, content);
+    // A power cut keeps of each folder only what its own sync put on the disk.
+    const std::string& writable = App::WritablePath();
+    const std::string_view root = std::string_view(writable).substr(0, writable.find_last_not_of('/') + 1);
+    for (fs::path at = fs::path(path).parent_path(); at.native().size() > root.size(); at = at.parent_path()) {
+        Files::SyncFolder(at);
+    }
+    Files::SyncFolder(std::string(root));
 }
 
 void MakeWay(const std::string& folder, std::string_view name) {
