@@ -500,7 +500,8 @@ TEST_F(UpdateTest, AScriptBundleGoesOnlyWhenItsOwnBytesAreDamaged) {
         server.TakeRequests(fmt::format("/android/{}", name));
     }
     const auto expectKept = [&] {
-        for (const auto& [name, bytes] : sound) EXPECT_EQ(Files::ReadIfExists(writable / "android/" + name), bytes);
+        for (const auto& [name, bytes] : sound)
+            EXPECT_TRUE(Files::ReadIfExists(writable / "android/" + name) == bytes) << name;
     };
 
     // A disk that fails to give the file, as a failing flash chip does, shows nothing of its bytes.
@@ -994,8 +995,8 @@ TEST_F(EditionsTest, ADamagedRecordOrStagingFolderLeavesNoBundleOfAnotherEdition
     };
     // As the switch would have, before the cut.
     const auto moveSome = [&] {
-        for (size_t i = 0; i < staged.size(); i += 2) {
-            std::filesystem::rename(staging + staged[i], writable / "android/" + staged[i]);
+        for (const std::string& name : staged) {
+            if (name != "big.tex") std::filesystem::rename(staging + name, writable / "android/" + name);
         }
     };
     const auto cutAtALineEnd = [&] {
@@ -1017,8 +1018,11 @@ TEST_F(EditionsTest, ADamagedRecordOrStagingFolderLeavesNoBundleOfAnotherEdition
         SCOPED_TRACE(damage);
         stageTheThird();
         for (const std::function<void()>& step : steps) step();
-        // At worst a bundle is missing, and a start that checks fetches it.
-        Ran(RunProgram(Vortmark("nothing.json")));
+        // At worst a bundle is missing, and a start that checks fetches it. Without its scripts this one waits in
+        // the message box.
+        std::vector<std::string> unchecked = Vortmark("nothing.json");
+        unchecked.insert(unchecked.end(), {"--frames", "120"});
+        RunProgram(unchecked);
         const std::string expected = fmt::format("{0} with content {0}", edition);
         EXPECT_EQ(Installed(false), expected);
         EXPECT_FALSE(std::filesystem::exists(staging));

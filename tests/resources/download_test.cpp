@@ -321,10 +321,10 @@ TEST_F(DownloadTest, EveryFetchedBundleIsOnTheDiskBeforeTheRecordAndInPlaceBefor
     Pack({.content = {SourcePath("content"), changes.path()}, .out = site.path(), .assetUrl = web.url("/android")});
 
     const std::string trace = writable / "trace";
-    const ProgramResult run =
-        RunProgram({"strace", "-f", "-qq", "-y", "-o", trace, "-e", "trace=fsync,fdatasync,rename,renameat,renameat2",
-                    BuildPath("bin/vortmark"), "--headless", "--packaged", packaged.path(), "--writable",
-                    writable.path(), "--set", "versionUrl=" + web.url("/version.json")});
+    const ProgramResult run = RunProgram(
+        {"strace", "-f", "-qq", "-y", "-o", trace, "-e", "trace=fsync,fdatasync,rename,renameat,renameat2,unlinkat",
+         BuildPath("bin/vortmark"), "--headless", "--packaged", packaged.path(), "--writable", writable.path(), "--set",
+         "versionUrl=" + web.url("/version.json")});
     ASSERT_THAT(run.output, HasSubstr("\npublished\n"));
 
     // Where calls stand in the trace. The list is written when it is seeded, and again at the end of the switch;
@@ -369,6 +369,12 @@ TEST_F(DownloadTest, EveryFetchedBundleIsOnTheDiskBeforeTheRecordAndInPlaceBefor
     // the ones that this run made among them, holds its entry before anything moves.
     for (const std::string& folder : {staging + "md5", writable / "staging", writable.path()}) {
         EXPECT_LT(synced(folder, recorded[0]), firstMove) << folder;
+    }
+    // And so does every folder on the way to the list before the record goes.
+    const std::vector<ptrdiff_t> unrecorded = where("unlinkat(", fmt::format("<{}md5>, \"md5\", 0) = 0", staging));
+    ASSERT_THAT(unrecorded, testing::SizeIs(1));
+    for (const std::string& folder : {bundles + "md5", writable / "android", writable.path()}) {
+        EXPECT_LT(synced(folder, listWritten.back()), unrecorded[0]) << folder;
     }
 }
 

@@ -119,6 +119,8 @@ void Finish(const Md5List::Text& list) {
     const Md5List::LinesByName installed =
         Md5List::Index(Files::ReadIfExists(update + std::string(kList)).value_or(""));
 
+    // In order, since `kept` is.
+    Names moved;
     for (const std::string_view name : kept) {
         const std::string staged = staging + std::string(name);
         if (name == kList || !Files::Exists(staged)) continue;
@@ -126,19 +128,22 @@ void Finish(const Md5List::Text& list) {
         const fs::path target = update + std::string(name);
         fs::create_directories(target.parent_path());
         fs::rename(staged, target);
+        moved.push_back(name);
     }
     if (IsFolder(update)) {
         for (const std::string& name : Files::List(update)) {
             if (!Holds(kept, name)) Files::Delete(update + name);
         }
     }
-    // A bundle whose line has changed is the new one only where its bytes say so: what a staging folder that lost a
-    // file leaves in the update folder is the old edition's.
-    std::vector<const Md5List::Entry*> changed;
+    // The staged copies were verified when they were fetched. Any other copy of a bundle whose line has changed is
+    // the new one only where its bytes say so: it may have been moved in by an earlier run of this switch, or be the
+    // old edition's, left by a staging folder that has lost a file.
+    std::vector<const Md5List::Entry*> unproven;
     for (const Md5List::Entry& entry : entries) {
-        if (Holds(kept, entry.name) && Md5List::Changed(installed, entry)) changed.push_back(&entry);
+        if (Holds(kept, entry.name) && !Holds(moved, entry.name) && Md5List::Changed(installed, entry))
+            unproven.push_back(&entry);
     }
-    DeleteUnlessTheirLines(changed);
+    DeleteUnlessTheirLines(unproven);
     // The moves and deletions reach the disk before the list that needs them.
     SyncFolders(update);
     SyncFolders(staging);
