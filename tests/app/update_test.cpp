@@ -800,13 +800,14 @@ TEST_F(SmallDiskTest, NoDownloadTakesTheDisksLastSpace) {
 }
 
 /// Three editions of one game: the first packaged, the second installed over it, the third on its way. Each
-/// one's scripts print their edition with the text of the edition's own content.
+/// one's scripts print their edition with the text of the edition's own content. The server has the first too, for
+/// a way back to the package.
 class EditionsTest : public UpdateTest {
 protected:
     static constexpr std::string_view kNoEdition = "none";
 
     EditionsTest() {
-        for (int edition : {2, 3}) PackNumbered(edition, server.root / fmt::format("e{}", edition));
+        for (int edition : {1, 2, 3}) PackNumbered(edition, server.root / fmt::format("e{}", edition));
         PackNumbered(1, packaged.path(), false);
         Json file = Json::Parse(Files::Read(server.root / "e3/version.json"));
         file.Set("version", "");
@@ -846,6 +847,13 @@ protected:
                 "versionUrl=" + nginx.url("/" + versionFile)};
     }
 
+    /// A run that ends also where it waits in the message box, as one without its scripts does.
+    std::vector<std::string> Unattended(const std::string& versionFile) const {
+        std::vector<std::string> arguments = Vortmark(versionFile);
+        arguments.insert(arguments.end(), {"--frames", "120"});
+        return arguments;
+    }
+
     /// The edition that a run printed, or `kNoEdition`.
     static std::string Ran(const ProgramResult& run) {
         for (const std::string_view line : Split(run.output, '\n')) {
@@ -857,7 +865,9 @@ protected:
     /// The installed edition, from its list; every copy that it serves from the update folder is that edition's,
     /// and unless `whole` is false, each is there.
     std::string Installed(bool whole = true) const {
-        const std::string list = ListIn(writable);
+        // Without a list of its own the device serves the package.
+        std::string list = ListIn(writable);
+        if (list.empty()) list = ListIn(packaged);
         const Md5List::LinesByName shipped = Md5List::Index(ListIn(packaged));
         for (const std::string_view line : Md5List::Lines(list)) {
             const std::vector<std::string_view> fields = Split(line, ':');
@@ -865,7 +875,7 @@ protected:
             const std::optional<std::string> copy = Files::ReadIfExists(writable / "android/" + std::string(fields[0]));
             EXPECT_TRUE(copy ? Util::sha256(*copy) == fields[1] : !whole) << line;
         }
-        for (const int edition : {2, 3}) {
+        for (const int edition : {1, 2, 3}) {
             if (list == Files::Read(server.root / fmt::format("e{}/android/md5/md5", edition))) {
                 return fmt::format("{} with content {}", edition, edition);
             }
@@ -882,17 +892,15 @@ protected:
         EXPECT_EQ(Ran(RunProgram(Vortmark("noassets.json"))), first);
     }
 
-    /// What a power cut just after the last run would have left: every change to a folder since that folder last
-    /// reached the disk is undone, the new names taken away and the deleted ones brought back, from `before` or, for
-    /// a size marker or a list, from the list of `edition`, which was being fetched. A file's bytes are taken to be on
-    /// the disk, and a folder that is gone is not taken to take its files with it, which is harsher than any disk.
-    void CutThePower(const std::string& trace, const std::string& before, int edition) const {
-        const std::string fetched = Files::Read(server.root / fmt::format("e{}/android/md5/md5", edition));
-        struct Change {
-            std::string kind, from, to;
-        };
-        std::vector<Change> changes;
-        std::map<std::string, size_t> lastSync;
+    /// A call of a traced run that changes the install or puts a folder's entries on the disk: "create", "mkdir",
+    /// "unlink" and "rename" name their paths, "sync" its folder.
+    struct Call {
+        std::string kind, from, to;
+    };
+
+    /// The calls of an strace record of openat, mkdir, unlink, unlinkat, rename and fsync, made with -f and -y.
+    static std::vector<Call> Calls(const std::string& trace) {
+        std::vector<Call> calls;
         const std::regex call(R"(^(\w+)\((.*)\) += \d+)");
         const std::regex quoted("\"([^\"]*)\"");
         std::map<std::string, std::string> unfinished;
@@ -918,26 +926,49 @@ protected:
             const size_t open = arguments.find('<');
             const std::string described =
                 open == std::string::npos ? "" : arguments.substr(open + 1, arguments.find('>') - open - 1);
-            if (name == "fsync") lastSync[described] = changes.size();
+            if (name == "fsync") calls.push_back({"sync", "", described});
             if (paths.empty()) continue;
             std::string path = paths[0];
             if (name == "unlinkat" && !path.starts_with('/')) path = described + "/" + path;
-            if (name == "openat" && ::Contains(arguments, "O_CREAT")) changes.push_back({"create", "", path});
+            if (name == "openat" && ::Contains(arguments, "O_CREAT")) calls.push_back({"create", "", path});
+            if (name == "mkdir") calls.push_back({"mkdir", "", path});
             if ((name == "unlink" || name == "unlinkat") && !::Contains(arguments, "AT_REMOVEDIR"))
-                changes.push_back({"unlink", "", path});
-            if (name == "rename" && paths.size() == 2) changes.push_back({"rename", paths[0], paths[1]});
+                calls.push_back({"unlink", "", path});
+            if (name == "rename" && paths.size() == 2) calls.push_back({"rename", paths[0], paths[1]});
         }
+        return calls;
+    }
+
+    /// What a power cut just after the last run would have left.
+    void CutThePower(const std::string& trace, const std::string& before, int edition) const {
+        const std::vector<Call> calls = Calls(trace);
+        CutThePower(calls, calls.size(), before, edition);
+    }
+
+    /// What a power cut just after the first `steps` of a run's `calls` would have left, made from what the whole
+    /// run left. The later changes are undone, and so is every change to a folder since that folder last reached the
+    /// disk: the new names are taken away, a new folder with all that is in it, and the deleted ones are brought back
+    /// from `before` or, for a size marker, a list or its MD5, from the list of `edition`, which was being fetched. A
+    /// file's bytes are taken to be on the disk, and a folder that is gone is not taken to take its files with it,
+    /// which is harsher than any disk.
+    void CutThePower(const std::vector<Call>& calls, size_t steps, const std::string& before, int edition) const {
+        const std::string fetched = Files::Read(server.root / fmt::format("e{}/android/md5/md5", edition));
         const std::string root = writable.path() + "/";
         const auto ofTheInstall = [&](const std::string& path) {
-            return path.starts_with(root + "android/") || path.starts_with(root + "staging/");
+            return path.starts_with(root + "android/") || path.starts_with(root + "staging/") ||
+                   path == root + "android" || path == root + "staging";
         };
-        const auto restore = [&](const std::string& path) {
+        const auto inBefore = [&](const std::string& path) { return before + "/" + path.substr(root.size()); };
+        // Back as `before` had it, or as the run had made it before it was deleted.
+        const auto restore = [&](const std::string& path, bool deleted) {
             std::filesystem::remove_all(path);
-            const std::string kept = before + "/" + path.substr(root.size());
-            if (Files::Exists(kept)) {
-                Files::Write(path, Files::Read(kept));
+            if (Files::Exists(inBefore(path))) {
+                Files::Write(path, Files::Read(inBefore(path)));
+            } else if (!deleted) {
             } else if (path.ends_with("md5/md5")) {
                 Files::Write(path, fetched);
+            } else if (path.ends_with("md5/assetMd5")) {
+                Files::Write(path, Util::md5(fetched));
             } else if (path.ends_with("__")) {
                 const std::string name = path.substr(path.find("/staging/") + 9);
                 const Md5List::LinesByName lines = Md5List::Index(fetched);
@@ -946,26 +977,84 @@ protected:
             }
         };
         const auto durable = [&](const std::string& path, size_t at) {
-            const auto synced = lastSync.find(std::filesystem::path(path).parent_path().string());
-            return synced != lastSync.end() && synced->second > at;
+            const std::string folder = std::filesystem::path(path).parent_path();
+            for (size_t i = at + 1; i < steps; ++i) {
+                if (calls[i].kind == "sync" && calls[i].to == folder) return true;
+            }
+            return false;
         };
-        for (size_t i = changes.size(); i-- > 0;) {
-            const Change& change = changes[i];
-            if (!ofTheInstall(change.to) || durable(change.to, i)) continue;
+        for (size_t i = calls.size(); i-- > 0;) {
+            const Call& change = calls[i];
+            if (change.kind == "sync" || !ofTheInstall(change.to) || (i < steps && durable(change.to, i))) continue;
             if (change.kind == "rename" && Files::Exists(change.to)) {
                 Files::Write(change.from, Files::Read(change.to));
-                restore(change.to);
-            } else if (change.kind == "create") {
-                if (!Files::Exists(before + "/" + change.to.substr(root.size())))
-                    std::filesystem::remove_all(change.to);
+                restore(change.to, false);
+            } else if (change.kind == "create" || change.kind == "mkdir") {
+                if (!std::filesystem::exists(inBefore(change.to))) std::filesystem::remove_all(change.to);
             } else if (change.kind == "unlink") {
-                restore(change.to);
+                restore(change.to, true);
             }
         }
     }
 
+    /// The files of the install, each with its bytes' digest.
+    std::map<std::string, std::string> InstallFiles() const {
+        std::map<std::string, std::string> files;
+        for (const char* folder : {"android", "staging"}) {
+            if (!std::filesystem::is_directory(writable / folder)) continue;
+            for (const std::string& name : Files::List(writable / folder)) {
+                files[fmt::format("{}/{}", folder, name)] = Util::md5(Files::Read(writable / folder + "/" + name));
+            }
+        }
+        return files;
+    }
+
     StaticServer nginx{server.root.path(), "limit_rate 300k;"};
 };
+
+TEST_F(EditionsTest, APowerCutAtAnyStepOfASwitchLeavesOneEditionWhole) {
+    ASSERT_EQ(Files::Read(server.root / "e1/android/md5/md5"), ListIn(packaged));
+    // Onto the package, from one update to another, and back to the package, each once traced to its end and then cut
+    // off after each of its steps from the first change to the record's folder on. Many steps leave the same files.
+    const TempFolder before, after, traces;
+    const std::string trace = traces / "trace";
+    int from = 1;
+    for (const int to : {2, 3, 1}) {
+        SCOPED_TRACE(fmt::format("from {} to {}", from, to));
+        const std::string edition = fmt::format("{0} with content {0}", to);
+        const std::string earlier = fmt::format("{0} with content {0}", from);
+        std::filesystem::remove_all(before.path());
+        std::filesystem::copy(writable.path(), before.path(), std::filesystem::copy_options::recursive);
+        std::vector<std::string> arguments = {
+            "strace", "-f", "-qq", "-y", "-o", trace, "-e", "trace=openat,mkdir,unlink,unlinkat,rename,fsync"};
+        for (const std::string& argument : Vortmark(fmt::format("e{}/version.json", to))) arguments.push_back(argument);
+        ASSERT_EQ(Ran(RunProgram(arguments)), edition);
+        std::filesystem::remove_all(after.path());
+        std::filesystem::copy(writable.path(), after.path(), std::filesystem::copy_options::recursive);
+
+        const std::vector<Call> calls = Calls(trace);
+        const std::string recordFolder = writable / "staging/md5/";
+        size_t first = 0;
+        while (first < calls.size() && !calls[first].to.starts_with(recordFolder)) ++first;
+        ASSERT_LT(first, calls.size());
+        std::set<std::map<std::string, std::string>> seen;
+        for (size_t steps = first; steps <= calls.size(); ++steps) {
+            std::filesystem::remove_all(writable.path());
+            std::filesystem::copy(after.path(), writable.path(), std::filesystem::copy_options::recursive);
+            CutThePower(calls, steps, before.path(), to);
+            if (!seen.insert(InstallFiles()).second) continue;
+            SCOPED_TRACE(fmt::format("after {} of {} steps", steps, calls.size()));
+            const std::string ran = Ran(RunProgram(Unattended("nothing.json")));
+            EXPECT_THAT(ran, testing::AnyOf(earlier, edition));
+            EXPECT_EQ(Installed(), ran);
+            EXPECT_EQ(Ran(RunProgram(Unattended("noassets.json"))), ran);
+        }
+        EXPECT_GT(seen.size(), 2u);
+        std::filesystem::remove_all(writable.path());
+        std::filesystem::copy(after.path(), writable.path(), std::filesystem::copy_options::recursive);
+        from = to;
+    }
+}
 
 TEST_F(EditionsTest, ADamagedRecordOrStagingFolderLeavesNoBundleOfAnotherEdition) {
     ASSERT_EQ(Ran(RunProgram(Vortmark("e2/version.json"))), "2 with content 2");
@@ -1018,11 +1107,8 @@ TEST_F(EditionsTest, ADamagedRecordOrStagingFolderLeavesNoBundleOfAnotherEdition
         SCOPED_TRACE(damage);
         stageTheThird();
         for (const std::function<void()>& step : steps) step();
-        // At worst a bundle is missing, and a start that checks fetches it. Without its scripts this one waits in
-        // the message box.
-        std::vector<std::string> unchecked = Vortmark("nothing.json");
-        unchecked.insert(unchecked.end(), {"--frames", "120"});
-        RunProgram(unchecked);
+        // At worst a bundle is missing, and a start that checks fetches it.
+        RunProgram(Unattended("nothing.json"));
         const std::string expected = fmt::format("{0} with content {0}", edition);
         EXPECT_EQ(Installed(false), expected);
         EXPECT_FALSE(std::filesystem::exists(staging));

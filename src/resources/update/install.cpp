@@ -244,10 +244,11 @@ void ReplaceInstallFile(const std::string& folder, std::string_view name, std::s
     MakeWay(folder, name);
     MakeWay(folder, Files::DraftOf(path).substr(folder.size()));
     Files::Replace(path, content);
-    // A power cut keeps of each folder only what its own sync put on the disk.
+    // A power cut keeps of each folder only what its own sync put on the disk. The file's own folder has been synced.
     const std::string& writable = App::WritablePath();
     const std::string_view root = std::string_view(writable).substr(0, writable.find_last_not_of('/') + 1);
-    for (fs::path at = fs::path(path).parent_path(); at.native().size() > root.size(); at = at.parent_path()) {
+    for (fs::path at = fs::path(path).parent_path().parent_path(); at.native().size() > root.size();
+         at = at.parent_path()) {
         Files::SyncFolder(at);
     }
     Files::SyncFolder(std::string(root));
