@@ -82,19 +82,17 @@ std::optional<std::string> DigestOf(const std::string& path, std::string_view ch
     return hasher.Finish();
 }
 
-/// Deletes the update folder's copy of each of `entries` unless it is at its line's size and check value. A copy
-/// of another edition can have the same size, so the bytes are hashed.
-void DeleteUnlessTheirLines(const std::vector<const Md5List::Entry*>& entries) {
-    for (const Md5List::Entry* entry : entries) {
-        const std::string path = ABPath() + std::string(entry->name);
-        const std::optional<int64_t> size = Files::SizeOf(path);
-        if (!size) continue;
-        const bool sound = *size == entry->size && (entry->checkValue.empty() ||
-                                                    DigestOf(path, entry->checkValue) == ToLower(entry->checkValue));
-        if (sound) continue;
-        Log::Info("deleting {}, which is not the bundle that its line names", path);
-        Files::Delete(path);
-    }
+/// Deletes the update folder's copy of the bundle unless it is as its line lists it, at its size and check value. A
+/// copy of another edition can have the same size, so the bytes are hashed.
+void DeleteUnlessAsListed(const Md5List::Entry& entry) {
+    const std::string path = ABPath() + std::string(entry.name);
+    const std::optional<int64_t> size = Files::SizeOf(path);
+    if (!size) return;
+    const bool sound = *size == entry.size &&
+                       (entry.checkValue.empty() || DigestOf(path, entry.checkValue) == ToLower(entry.checkValue));
+    if (sound) return;
+    Log::Info("deleting {}, which is not the bundle that its line names", path);
+    Files::Delete(path);
 }
 
 /// The installed list's bundles that it serves from the update folder; none when it cannot be read, since then
@@ -138,12 +136,10 @@ void Finish(const Md5List::Text& list) {
     // The staged copies were verified when they were fetched. Any other copy of a bundle whose line has changed is
     // the new one only where its bytes say so: it may have been moved in by an earlier run of this switch, or be the
     // old edition's, left by a staging folder that has lost a file.
-    std::vector<const Md5List::Entry*> unproven;
     for (const Md5List::Entry& entry : entries) {
         if (Holds(kept, entry.name) && !Holds(moved, entry.name) && Md5List::Changed(installed, entry))
-            unproven.push_back(&entry);
+            DeleteUnlessAsListed(entry);
     }
-    DeleteUnlessTheirLines(unproven);
     // The moves and deletions reach the disk before the list that needs them.
     SyncFolders(update);
     SyncFolders(staging);
@@ -160,10 +156,7 @@ void Finish(const Md5List::Text& list) {
 /// ones cannot be told, so each copy that the installed list serves from the update folder is checked; the worst is
 /// a copy that is missing until the next start that checks fetches it.
 void GiveUp() {
-    const std::vector<Md5List::Entry> entries = InstalledCopies();
-    std::vector<const Md5List::Entry*> copies;
-    for (const Md5List::Entry& entry : entries) copies.push_back(&entry);
-    DeleteUnlessTheirLines(copies);
+    for (const Md5List::Entry& entry : InstalledCopies()) DeleteUnlessAsListed(entry);
     if (IsFolder(ABPath())) SyncFolders(ABPath());
     fs::remove_all(StagingPath());
     Files::SyncFolder(App::WritablePath());
