@@ -800,14 +800,13 @@ TEST_F(SmallDiskTest, NoDownloadTakesTheDisksLastSpace) {
 }
 
 /// Three editions of one game: the first packaged, the second installed over it, the third on its way. Each
-/// one's scripts print their edition with the text of the edition's own content. The server has the first too, for
-/// a way back to the package.
+/// one's scripts print their edition with the text of the edition's own content.
 class EditionsTest : public UpdateTest {
 protected:
     static constexpr std::string_view kNoEdition = "none";
 
     EditionsTest() {
-        for (int edition : {1, 2, 3}) PackNumbered(edition, server.root / fmt::format("e{}", edition));
+        for (int edition : {2, 3}) PackNumbered(edition, server.root / fmt::format("e{}", edition));
         PackNumbered(1, packaged.path(), false);
         Json file = Json::Parse(Files::Read(server.root / "e3/version.json"));
         file.Set("version", "");
@@ -875,7 +874,7 @@ protected:
             const std::optional<std::string> copy = Files::ReadIfExists(writable / "android/" + std::string(fields[0]));
             EXPECT_TRUE(copy ? Util::sha256(*copy) == fields[1] : !whole) << line;
         }
-        for (const int edition : {1, 2, 3}) {
+        for (const int edition : {2, 3}) {
             if (list == Files::Read(server.root / fmt::format("e{}/android/md5/md5", edition))) {
                 return fmt::format("{} with content {}", edition, edition);
             }
@@ -890,6 +889,15 @@ protected:
         EXPECT_THAT(first, testing::AnyOf("2 with content 2", "3 with content 3"));
         EXPECT_EQ(Installed(), first);
         EXPECT_EQ(Ran(RunProgram(Vortmark("noassets.json"))), first);
+    }
+
+    /// What a power cut just after the last run would have left: every change to a folder since that folder last
+    /// reached the disk is undone, the new names taken away and the deleted ones brought back, from `before` or, for
+    /// a size marker or a list, from the list of `edition`, which was being fetched. A file's bytes are taken to be on
+    /// the disk, and a folder that is gone is not taken to take its files with it, which is harsher than any disk.
+    void CutThePower(const std::string& trace, const std::string& before, int edition) const {
+        const std::vector<Call> calls = Calls(trace);
+        CutThePower(calls, calls.size(), before, edition);
     }
 
     /// A call of a traced run that changes the install or puts a folder's entries on the disk: "create", "mkdir",
@@ -937,12 +945,6 @@ protected:
             if (name == "rename" && paths.size() == 2) calls.push_back({"rename", paths[0], paths[1]});
         }
         return calls;
-    }
-
-    /// What a power cut just after the last run would have left.
-    void CutThePower(const std::string& trace, const std::string& before, int edition) const {
-        const std::vector<Call> calls = Calls(trace);
-        CutThePower(calls, calls.size(), before, edition);
     }
 
     /// What a power cut just after the first `steps` of a run's `calls` would have left, made from what the whole
@@ -1013,7 +1015,24 @@ protected:
 };
 
 TEST_F(EditionsTest, APowerCutAtAnyStepOfASwitchLeavesOneEditionWhole) {
-    ASSERT_EQ(Files::Read(server.root / "e1/android/md5/md5"), ListIn(packaged));
+    // The server can go back to the package's edition.
+    std::filesystem::create_directories(server.root / "e1");
+    std::filesystem::copy(packaged / "android", server.root / "e1/android", std::filesystem::copy_options::recursive);
+    Json file = Json::Parse(Files::Read(server.root / "e2/version.json"));
+    file.Set("assetUrl", nginx.url("/e1/android"));
+    file.Set("assetMd5", Util::md5(ListIn(packaged)));
+    Files::Write(server.root / "e1/version.json", file.Dump());
+    // Which the update folder then serves nothing of.
+    const auto installed = [&] {
+        const std::string list = ListIn(writable);
+        if (!list.empty() && list != ListIn(packaged)) return Installed();
+        const std::vector<std::string> files = std::filesystem::exists(writable / "android")
+                                                   ? Files::List(writable / "android")
+                                                   : std::vector<std::string>();
+        EXPECT_THAT(files, testing::IsSubsetOf({"md5/md5"}));
+        return std::string("1 with content 1");
+    };
+
     // Onto the package, from one update to another, and back to the package, each once traced to its end and then cut
     // off after each of its steps from the first change to the record's folder on. Many steps leave the same files.
     const TempFolder before, after, traces;
@@ -1046,7 +1065,7 @@ TEST_F(EditionsTest, APowerCutAtAnyStepOfASwitchLeavesOneEditionWhole) {
             SCOPED_TRACE(fmt::format("after {} of {} steps", steps, calls.size()));
             const std::string ran = Ran(RunProgram(Unattended("nothing.json")));
             EXPECT_THAT(ran, testing::AnyOf(earlier, edition));
-            EXPECT_EQ(Installed(), ran);
+            EXPECT_EQ(installed(), ran);
             EXPECT_EQ(Ran(RunProgram(Unattended("noassets.json"))), ran);
         }
         EXPECT_GT(seen.size(), 2u);

@@ -7,6 +7,7 @@
 
 #include "core/util/file_util.h"
 #include "engine/base/log.h"
+#include "engine/base/logging_failure.h"
 #include "engine/base/text.h"
 #include "engine/io/crypto.h"
 #include "engine/io/files.h"
@@ -21,11 +22,11 @@ namespace Res::Manager {
 namespace {
 
 constexpr std::string_view kList = "md5/md5";
+
+std::string RecordPath() { return StagingPath() + std::string(kList); }
 /// Beside the record in the staging folder: the MD5 of its bytes, which is the version file's "assetMd5" for that
 /// list. A record cut short or spoilt on the disk may still read as a list, and this tells it from the one written.
 constexpr std::string_view kRecordCheck = "md5/assetMd5";
-
-std::string RecordPath() { return StagingPath() + std::string(kList); }
 
 fs::file_type TypeOf(const fs::path& path) {
     std::error_code unknown;
@@ -41,28 +42,6 @@ void SyncFolders(const std::string& root) {
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
         if (entry.is_directory() && !entry.is_symlink()) Files::SyncFolder(entry.path());
     }
-}
-
-/// Names in order, for a search. A long list's are views into its text rather than a string each.
-using Names = std::vector<std::string_view>;
-
-Names Sorted(Names names) {
-    std::ranges::sort(names);
-    const auto [end, last] = std::ranges::unique(names);
-    names.erase(end, last);
-    return names;
-}
-
-bool Holds(const Names& sorted, std::string_view name) { return std::ranges::binary_search(sorted, name); }
-
-/// The copies that the edition of `entries` serves from the update folder, and the list itself.
-Names NamesKept(const std::vector<Md5List::Entry>& entries) {
-    const Md5List::LinesByName packaged = PackagedMd5Lines();
-    Names kept{kList};
-    for (const Md5List::Entry& entry : entries) {
-        if (packaged.Find(entry.name) != entry.line) kept.push_back(entry.name);
-    }
-    return Sorted(std::move(kept));
 }
 
 /// The digest of the file's bytes of the kind that the check value names; none when there is no file. Throws when
@@ -95,14 +74,50 @@ void DeleteUnlessAsListed(const Md5List::Entry& entry) {
     Files::Delete(path);
 }
 
-/// The installed list's bundles that it serves from the update folder; none when it cannot be read, since then
-/// nothing is served from there.
-std::vector<Md5List::Entry> InstalledCopies() {
-    std::vector<Md5List::Entry> entries;
-    Guarded([&] { entries = LocalMd5List(); });
+/// Deletes every file of the update folder that `kept`, in order, does not name.
+void DeleteAllBut(const std::vector<std::string_view>& kept) {
+    const std::string update = ABPath();
+    if (!IsFolder(update)) return;
+    for (const std::string& name : Files::List(update)) {
+        if (!std::ranges::binary_search(kept, name)) Files::Delete(update + name);
+    }
+}
+
+/// The staged copies of `moved` were verified when they were fetched. Any other copy of a bundle whose line in
+/// `list` is not the installed list's is the new one only where its bytes say so: it may have been moved in by an
+/// earlier run of this switch, or be the old edition's, left by a staging folder that has lost a file. It has to be
+/// looked at before the new list takes the installed one's place, and so at every run of one switch until then. Both
+/// name lists are in order.
+void DeleteUnproven(const Md5List::Text& list, const std::vector<std::string_view>& kept,
+                    const std::vector<std::string_view>& moved) {
+    const Md5List::LinesByName installed = Md5List::Index(Files::ReadIfExists(LocalMd5ListPath()).value_or(""));
+    for (const Md5List::Entry& entry : Md5List::Parse(list)) {
+        if (std::ranges::binary_search(kept, entry.name) && !std::ranges::binary_search(moved, entry.name) &&
+            Md5List::Changed(installed, entry))
+            DeleteUnlessAsListed(entry);
+    }
+}
+
+/// Names in order, for a search. A long list's are views into its text rather than a string each.
+using Names = std::vector<std::string_view>;
+
+Names Sorted(Names names) {
+    std::ranges::sort(names);
+    const auto [end, last] = std::ranges::unique(names);
+    names.erase(end, last);
+    return names;
+}
+
+bool Holds(const Names& sorted, std::string_view name) { return std::ranges::binary_search(sorted, name); }
+
+/// The copies that the edition of `entries` serves from the update folder, and the list itself.
+Names NamesKept(const std::vector<Md5List::Entry>& entries) {
     const Md5List::LinesByName packaged = PackagedMd5Lines();
-    std::erase_if(entries, [&](const Md5List::Entry& entry) { return packaged.Find(entry.name) == entry.line; });
-    return entries;
+    Names kept{kList};
+    for (const Md5List::Entry& entry : entries) {
+        if (packaged.Find(entry.name) != entry.line) kept.push_back(entry.name);
+    }
+    return Sorted(std::move(kept));
 }
 
 /// The switch after its record: each step can be done again, so a second run after a kill or a power cut ends in the
@@ -111,11 +126,7 @@ void Finish(const Md5List::Text& list) {
     const std::string update = ABPath();
     const std::string staging = StagingPath();
     MakeWay(update, kList);
-    const std::vector<Md5List::Entry> entries = Md5List::Parse(list);
-    const Names kept = NamesKept(entries);
-    // Read before the new list takes its place, and so the same at every run of one switch until then.
-    const Md5List::LinesByName installed =
-        Md5List::Index(Files::ReadIfExists(update + std::string(kList)).value_or(""));
+    const Names kept = NamesKept(Md5List::Parse(list));
 
     // In order, since `kept` is.
     Names moved;
@@ -128,18 +139,8 @@ void Finish(const Md5List::Text& list) {
         fs::rename(staged, target);
         moved.push_back(name);
     }
-    if (IsFolder(update)) {
-        for (const std::string& name : Files::List(update)) {
-            if (!Holds(kept, name)) Files::Delete(update + name);
-        }
-    }
-    // The staged copies were verified when they were fetched. Any other copy of a bundle whose line has changed is
-    // the new one only where its bytes say so: it may have been moved in by an earlier run of this switch, or be the
-    // old edition's, left by a staging folder that has lost a file.
-    for (const Md5List::Entry& entry : entries) {
-        if (Holds(kept, entry.name) && !Holds(moved, entry.name) && Md5List::Changed(installed, entry))
-            DeleteUnlessAsListed(entry);
-    }
+    DeleteAllBut(kept);
+    DeleteUnproven(list, kept, moved);
     // The moves and deletions reach the disk before the list that needs them.
     SyncFolders(update);
     SyncFolders(staging);
@@ -152,11 +153,22 @@ void Finish(const Md5List::Text& list) {
     Log::Info("the new edition is in place");
 }
 
-/// Gives up a switch whose record cannot be trusted. Some of its bundles may have been moved in already, and which
-/// ones cannot be told, so each copy that the installed list serves from the update folder is checked; the worst is
-/// a copy that is missing until the next start that checks fetches it.
+/// Gives up a switch whose record cannot be trusted, and leaves the installed edition as a switch to it would. Some
+/// bundles of the other edition may have been moved in already, and which ones cannot be told, so each copy that the
+/// installed list serves from the update folder is checked; the worst is a copy that is missing until the next start
+/// that checks fetches it.
 void GiveUp() {
-    for (const Md5List::Entry& entry : InstalledCopies()) DeleteUnlessAsListed(entry);
+    // A disk that fails to give the list stops this, and the next start tries again. A list that cannot be trusted
+    // serves nothing from the update folder.
+    const std::string text = Files::ReadIfExists(LocalMd5ListPath()).value_or("");
+    std::vector<Md5List::Entry> installed;
+    if (!text.empty())
+        LoggingFailure("the installed md5 list cannot be read: ", [&] { installed = Md5List::Parse(text); });
+    const Names kept = NamesKept(installed);
+    DeleteAllBut(kept);
+    for (const Md5List::Entry& entry : installed) {
+        if (Holds(kept, entry.name)) DeleteUnlessAsListed(entry);
+    }
     if (IsFolder(ABPath())) SyncFolders(ABPath());
     fs::remove_all(StagingPath());
     Files::SyncFolder(App::WritablePath());
@@ -203,14 +215,14 @@ void KeepStaged(const Web::DownList& staged) {
 }
 
 void SwitchTo(const Md5List::Text& list) {
+    // The staged bundles are on the disk already; so must be the deletion of whatever else lay there, which the record
+    // would otherwise vouch for once it came back.
+    SyncFolders(StagingPath());
     RecordSwitch(list);
     Finish(list);
 }
 
 void RecordSwitch(const Md5List::Text& list) {
-    // The staged bundles are on the disk already; so must be the deletion of whatever else lay there, which the record
-    // would otherwise vouch for once it came back.
-    SyncFolders(StagingPath());
     // The check first, so that the record is never on the disk without it.
     ReplaceInstallFile(StagingPath(), kRecordCheck, Util::md5(*list));
     ReplaceInstallFile(StagingPath(), kList, *list);
@@ -232,6 +244,20 @@ void FinishSwitch() {
     Finish(record);
 }
 
+void MakeWay(const std::string& folder, std::string_view name) {
+    const auto clear = [](const fs::path& path, fs::file_type wanted) {
+        const fs::file_type type = TypeOf(path);
+        if (type == fs::file_type::not_found || type == wanted) return;
+        Log::Info("removing {}, which is in the way of the install", path.string());
+        fs::remove_all(path);
+    };
+    fs::path at = std::string_view(folder).substr(0, folder.find_last_not_of('/') + 1);
+    clear(at, fs::file_type::directory);
+    const std::vector<std::string_view> steps = Split(name, '/');
+    for (size_t i = 0; i + 1 < steps.size(); ++i) clear(at /= steps[i], fs::file_type::directory);
+    clear(at / steps.back(), fs::file_type::regular);
+}
+
 void ReplaceInstallFile(const std::string& folder, std::string_view name, std::string_view content) {
     const std::string path = folder + std::string(name);
     MakeWay(folder, name);
@@ -245,20 +271,6 @@ void ReplaceInstallFile(const std::string& folder, std::string_view name, std::s
         Files::SyncFolder(at);
     }
     Files::SyncFolder(std::string(root));
-}
-
-void MakeWay(const std::string& folder, std::string_view name) {
-    const auto clear = [](const fs::path& path, fs::file_type wanted) {
-        const fs::file_type type = TypeOf(path);
-        if (type == fs::file_type::not_found || type == wanted) return;
-        Log::Info("removing {}, which is in the way of the install", path.string());
-        fs::remove_all(path);
-    };
-    fs::path at = std::string_view(folder).substr(0, folder.find_last_not_of('/') + 1);
-    clear(at, fs::file_type::directory);
-    const std::vector<std::string_view> steps = Split(name, '/');
-    for (size_t i = 0; i + 1 < steps.size(); ++i) clear(at /= steps[i], fs::file_type::directory);
-    clear(at / steps.back(), fs::file_type::regular);
 }
 
 Action DeleteWhenDamaged(const std::string& path) {
