@@ -153,10 +153,10 @@ void Finish(const Md5List::Text& list) {
     Log::Info("the new edition is in place");
 }
 
-/// Gives up a switch whose record cannot be trusted, and leaves the installed edition as a switch to it would. Some
-/// bundles of the other edition may have been moved in already, and which ones cannot be told, so each copy that the
-/// installed list serves from the update folder is checked; the worst is a copy that is missing until the next start
-/// that checks fetches it.
+/// Gives up a switch whose record cannot be trusted. Some bundles of the other edition may have been moved in
+/// already, and which ones cannot be told, so each copy that the installed list serves from the update folder is
+/// checked; the worst is a copy that is missing until the next start that checks fetches it. What the list does not
+/// name is not served, and the next switch deletes it.
 void GiveUp() {
     // A disk that fails to give the list stops this, and the next start tries again. A list that cannot be trusted
     // serves nothing from the update folder.
@@ -164,10 +164,9 @@ void GiveUp() {
     std::vector<Md5List::Entry> installed;
     if (!text.empty())
         LoggingFailure("the installed md5 list cannot be read: ", [&] { installed = Md5List::Parse(text); });
-    const Names kept = NamesKept(installed);
-    DeleteAllBut(kept);
+    const Md5List::LinesByName packaged = PackagedMd5Lines();
     for (const Md5List::Entry& entry : installed) {
-        if (Holds(kept, entry.name)) DeleteUnlessAsListed(entry);
+        if (packaged.Find(entry.name) != entry.line) DeleteUnlessAsListed(entry);
     }
     if (IsFolder(ABPath())) SyncFolders(ABPath());
     fs::remove_all(StagingPath());
