@@ -1,4 +1,10 @@
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <regex>
@@ -16,6 +22,7 @@
 #include "pack/packer.h"
 #include "platform/platform_base.h"
 #include "resources/update/down_progress.h"
+#include "resources/update/install.h"
 #include "script/lua_manager.h"
 #include "support/faulty_server.h"
 #include "support/game_test.h"
@@ -45,6 +52,32 @@ int64_t MemoryFigure(std::string_view name) {
     const size_t at = status.find(fmt::format("\n{}:", name));
     return ParseInteger(Trim(Split(status.substr(at + name.size() + 2), 'k').front())).value() * 1024;
 }
+
+/// Keeps anyone, root too, from changing the entries of a folder for as long as this lives, where its file system
+/// allows that; where it does not, `refusal` says why.
+class Unchangeable {
+public:
+    explicit Unchangeable(std::string folder) : folder_(std::move(folder)) { refusal = Set(true); }
+    Unchangeable(const Unchangeable&) = delete;
+    ~Unchangeable() {
+        if (refusal.empty()) Set(false);
+    }
+
+    std::string refusal;
+
+private:
+    std::string Set(bool on) const {
+        const int folder = open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0) return std::strerror(errno);
+        const ScopeExit closer([&] { close(folder); });
+        int flags = 0;
+        if (ioctl(folder, FS_IOC_GETFLAGS, &flags) != 0) return std::strerror(errno);
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        return ioctl(folder, FS_IOC_SETFLAGS, &flags) == 0 ? "" : std::strerror(errno);
+    }
+
+    std::string folder_;
+};
 
 /// An installed game of its own, with the real update view, and a server with a newer edition of it.
 class UpdateTest : public GameTest {
@@ -480,6 +513,60 @@ TEST_F(UpdateTest, AFileDamagedAfterTheUpdateIsFetchedAgain) {
     }
 }
 
+TEST_F(UpdateTest, AScriptBundleGoesOnlyWhenItsOwnBytesAreDamaged) {
+    Files::Write(game / "scripts/common/config.lua", "return 1");
+    Install("shipped");
+    Files::Write(game / "scripts/common/config.lua", "return 2");
+    Publish();
+    EXPECT_EQ(Launch(), "published");
+    const std::string key = Settings::Text("scriptKey");
+    std::map<std::string, std::string> sound;
+    for (const char* name : {"platform/lua64", "platform/gamelua64"}) {
+        sound[name] = Files::Read(writable / "android/" + name);
+        server.TakeRequests(fmt::format("/android/{}", name));
+    }
+    const auto expectKept = [&] {
+        for (const auto& [name, bytes] : sound)
+            EXPECT_TRUE(Files::ReadIfExists(writable / "android/" + name) == bytes) << name;
+    };
+
+    // A disk that fails to give the file, as a failing flash chip does, shows nothing of its bytes.
+    const ProgramResult run = RunProgram({"strace",
+                                          "-f",
+                                          "-qq",
+                                          "-P",
+                                          writable / "android/platform/gamelua64",
+                                          "-e",
+                                          "trace=openat",
+                                          "-e",
+                                          "inject=openat:error=EIO",
+                                          BuildPath("bin/vortmark"),
+                                          "--headless",
+                                          "--packaged",
+                                          packaged.path(),
+                                          "--writable",
+                                          writable.path(),
+                                          "--frames",
+                                          "100",
+                                          "--set",
+                                          "versionUrl=",
+                                          "--set",
+                                          "scriptKey=" + key});
+    EXPECT_THAT(run.output, HasSubstr("Input/output error"));
+    EXPECT_THAT(run.output, Not(HasSubstr("\npublished\n")));
+    expectKept();
+
+    // Nor does a key that does not open the scripts.
+    config.settings.Set("scriptKey", std::string(64, 'e'));
+    EXPECT_EQ(Launch(), kTexts.tipmes5);
+    EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("cannot decrypt")));
+    expectKept();
+
+    config.settings.Set("scriptKey", key);
+    EXPECT_EQ(Launch(), "published");
+    for (const auto& [name, bytes] : sound) EXPECT_THAT(server.TakeRequests("/android/" + name), IsEmpty()) << name;
+}
+
 TEST_F(UpdateTest, ALargeDownloadAsksOnceAndAFailedOneKeepsWhatItDidNotChange) {
     Publish(5'300'000);
     server.Misbehave("/android/new.tex", {NotFound});
@@ -543,14 +630,15 @@ TEST_F(UpdateTest, AFailedBatchOfManyBundlesNamesOnlyAFew) {
 
 TEST_F(UpdateTest, ADiskThatRefusesEndsInTheBox) {
     Publish();
-    // The list is written under this name first, at the end of the switch, which the next start finishes.
+    // The list's folder takes no new name, which stops the switch at its last step; the next start finishes it.
     Files::Write(writable / "android/md5/md5", ListIn(packaged));
-    std::filesystem::create_directory(writable / "android/md5/md5.new");
+    std::optional<Unchangeable> refusing(writable / "android/md5");
+    if (!refusing->refusal.empty()) GTEST_SKIP() << "no folder can be made unchangeable here: " << refusing->refusal;
     EXPECT_EQ(Launch(), kTexts.tipmes5);
     EXPECT_THAT(Events(), Not(Contains("DownAssetsSuccess")));
     EXPECT_EQ(Press(), kTexts.tipmes5);
     EXPECT_THAT(server.TakeRequests("/android/md5/md5"), testing::SizeIs(1));
-    std::filesystem::remove(writable / "android/md5/md5.new");
+    refusing.reset();
     EXPECT_EQ(Press(), "published");
     EXPECT_THAT(server.TakeRequests("/android/md5/md5"), IsEmpty());
     ExpectTheServersFiles();
@@ -626,6 +714,16 @@ TEST_F(UpdateTest, WhatStandsInTheWayOfTheInstallIsRemoved) {
          [&] {
              Files::Delete(writable / "android/new.tex");
              folderAt("staging/md5/md5");
+         }},
+        {"a folder for the draft of the record",
+         [&] {
+             Files::Delete(writable / "android/new.tex");
+             folderAt("staging/md5/md5.new");
+         }},
+        {"a folder for the draft of the list",
+         [&] {
+             Files::Delete(writable / "android/new.tex");
+             folderAt("android/md5/md5.new");
          }},
     };
     for (const auto& [obstacle, plant] : cases) {
@@ -937,6 +1035,13 @@ protected:
                 "versionUrl=" + nginx.url("/" + versionFile)};
     }
 
+    /// A run that ends also where it waits in the message box, as one without its scripts does.
+    std::vector<std::string> Unattended(const std::string& versionFile) const {
+        std::vector<std::string> arguments = Vortmark(versionFile);
+        arguments.insert(arguments.end(), {"--frames", "120"});
+        return arguments;
+    }
+
     /// The edition that a run printed, or `kNoEdition`.
     static std::string Ran(const ProgramResult& run) {
         for (const std::string_view line : Split(run.output, '\n')) {
@@ -945,15 +1050,18 @@ protected:
         return std::string(kNoEdition);
     }
 
-    /// The installed edition, from its list; every copy that it serves from the update folder is that edition's.
-    std::string Installed() const {
-        const std::string list = ListIn(writable);
+    /// The installed edition, from its list; every copy that it serves from the update folder is that edition's,
+    /// and unless `whole` is false, each is there.
+    std::string Installed(bool whole = true) const {
+        // Without a list of its own the device serves the package.
+        std::string list = ListIn(writable);
+        if (list.empty()) list = ListIn(packaged);
         const Md5List::LinesByName shipped = Md5List::Index(ListIn(packaged));
         for (const std::string_view line : Md5List::Lines(list)) {
             const std::vector<std::string_view> fields = Split(line, ':');
             if (shipped.Find(fields[0]) == line) continue;
             const std::optional<std::string> copy = Files::ReadIfExists(writable / "android/" + std::string(fields[0]));
-            EXPECT_TRUE(copy && Util::sha256(*copy) == fields[1]) << line;
+            EXPECT_TRUE(copy ? Util::sha256(*copy) == fields[1] : !whole) << line;
         }
         for (const int edition : {2, 3}) {
             if (list == Files::Read(server.root / fmt::format("e{}/android/md5/md5", edition))) {
@@ -1001,12 +1109,19 @@ protected:
     /// a size marker or a list, from the list of `edition`, which was being fetched. A file's bytes are taken to be on
     /// the disk, and a folder that is gone is not taken to take its files with it, which is harsher than any disk.
     void CutThePower(const std::string& trace, const std::string& before, int edition) const {
-        const std::string fetched = Files::Read(server.root / fmt::format("e{}/android/md5/md5", edition));
-        struct Change {
-            std::string kind, from, to;
-        };
-        std::vector<Change> changes;
-        std::map<std::string, size_t> lastSync;
+        const std::vector<Call> calls = Calls(trace);
+        CutThePower(calls, calls.size(), before, edition);
+    }
+
+    /// A call of a traced run that changes the install or puts a folder's entries on the disk: "create", "mkdir",
+    /// "unlink" and "rename" name their paths, "sync" its folder.
+    struct Call {
+        std::string kind, from, to;
+    };
+
+    /// The calls of an strace record of openat, mkdir, unlink, unlinkat, rename and fsync, made with -f and -y.
+    static std::vector<Call> Calls(const std::string& trace) {
+        std::vector<Call> calls;
         const std::regex call(R"(^(\w+)\((.*)\) += \d+)");
         const std::regex quoted("\"([^\"]*)\"");
         std::map<std::string, std::string> unfinished;
@@ -1032,26 +1147,43 @@ protected:
             const size_t open = arguments.find('<');
             const std::string described =
                 open == std::string::npos ? "" : arguments.substr(open + 1, arguments.find('>') - open - 1);
-            if (name == "fsync") lastSync[described] = changes.size();
+            if (name == "fsync") calls.push_back({"sync", "", described});
             if (paths.empty()) continue;
             std::string path = paths[0];
             if (name == "unlinkat" && !path.starts_with('/')) path = described + "/" + path;
-            if (name == "openat" && ::Contains(arguments, "O_CREAT")) changes.push_back({"create", "", path});
+            if (name == "openat" && ::Contains(arguments, "O_CREAT")) calls.push_back({"create", "", path});
+            if (name == "mkdir") calls.push_back({"mkdir", "", path});
             if ((name == "unlink" || name == "unlinkat") && !::Contains(arguments, "AT_REMOVEDIR"))
-                changes.push_back({"unlink", "", path});
-            if (name == "rename" && paths.size() == 2) changes.push_back({"rename", paths[0], paths[1]});
+                calls.push_back({"unlink", "", path});
+            if (name == "rename" && paths.size() == 2) calls.push_back({"rename", paths[0], paths[1]});
         }
+        return calls;
+    }
+
+    /// What a power cut just after the first `steps` of a run's `calls` would have left, made from what the whole
+    /// run left. The later changes are undone, and so is every change to a folder since that folder last reached the
+    /// disk: the new names are taken away, a new folder with all that is in it, and the deleted ones are brought back
+    /// from `before` or, for a size marker, a list or its MD5, from the list of `edition`, which was being fetched. A
+    /// file's bytes are taken to be on the disk, and a folder that is gone is not taken to take its files with it,
+    /// which is harsher than any disk.
+    void CutThePower(const std::vector<Call>& calls, size_t steps, const std::string& before, int edition) const {
+        const std::string fetched = Files::Read(server.root / fmt::format("e{}/android/md5/md5", edition));
         const std::string root = writable.path() + "/";
         const auto ofTheInstall = [&](const std::string& path) {
-            return path.starts_with(root + "android/") || path.starts_with(root + "staging/");
+            return path.starts_with(root + "android/") || path.starts_with(root + "staging/") ||
+                   path == root + "android" || path == root + "staging";
         };
-        const auto restore = [&](const std::string& path) {
+        const auto inBefore = [&](const std::string& path) { return before + "/" + path.substr(root.size()); };
+        // Back as `before` had it, or as the run had made it before it was deleted.
+        const auto restore = [&](const std::string& path, bool deleted) {
             std::filesystem::remove_all(path);
-            const std::string kept = before + "/" + path.substr(root.size());
-            if (Files::Exists(kept)) {
-                Files::Write(path, Files::Read(kept));
+            if (Files::Exists(inBefore(path))) {
+                Files::Write(path, Files::Read(inBefore(path)));
+            } else if (!deleted) {
             } else if (path.ends_with("md5/md5")) {
                 Files::Write(path, fetched);
+            } else if (path.ends_with("md5/assetMd5")) {
+                Files::Write(path, Util::md5(fetched));
             } else if (path.ends_with("__")) {
                 const std::string name = path.substr(path.find("/staging/") + 9);
                 const Md5List::LinesByName lines = Md5List::Index(fetched);
@@ -1060,26 +1192,162 @@ protected:
             }
         };
         const auto durable = [&](const std::string& path, size_t at) {
-            const auto synced = lastSync.find(std::filesystem::path(path).parent_path().string());
-            return synced != lastSync.end() && synced->second > at;
+            const std::string folder = std::filesystem::path(path).parent_path();
+            for (size_t i = at + 1; i < steps; ++i) {
+                if (calls[i].kind == "sync" && calls[i].to == folder) return true;
+            }
+            return false;
         };
-        for (size_t i = changes.size(); i-- > 0;) {
-            const Change& change = changes[i];
-            if (!ofTheInstall(change.to) || durable(change.to, i)) continue;
+        for (size_t i = calls.size(); i-- > 0;) {
+            const Call& change = calls[i];
+            if (change.kind == "sync" || !ofTheInstall(change.to) || (i < steps && durable(change.to, i))) continue;
             if (change.kind == "rename" && Files::Exists(change.to)) {
                 Files::Write(change.from, Files::Read(change.to));
-                restore(change.to);
-            } else if (change.kind == "create") {
-                if (!Files::Exists(before + "/" + change.to.substr(root.size())))
-                    std::filesystem::remove_all(change.to);
+                restore(change.to, false);
+            } else if (change.kind == "create" || change.kind == "mkdir") {
+                if (!std::filesystem::exists(inBefore(change.to))) std::filesystem::remove_all(change.to);
             } else if (change.kind == "unlink") {
-                restore(change.to);
+                restore(change.to, true);
             }
         }
     }
 
+    /// The files of the install, each with its bytes' digest.
+    std::map<std::string, std::string> InstallFiles() const {
+        std::map<std::string, std::string> files;
+        for (const char* folder : {"android", "staging"}) {
+            if (!std::filesystem::is_directory(writable / folder)) continue;
+            for (const std::string& name : Files::List(writable / folder)) {
+                files[fmt::format("{}/{}", folder, name)] = Util::md5(Files::Read(writable / folder + "/" + name));
+            }
+        }
+        return files;
+    }
+
     StaticServer nginx{server.root.path(), "limit_rate 300k;"};
 };
+
+TEST_F(EditionsTest, APowerCutAtAnyStepOfASwitchLeavesOneEditionWhole) {
+    // The server can go back to the package's edition.
+    std::filesystem::create_directories(server.root / "e1");
+    std::filesystem::copy(packaged / "android", server.root / "e1/android", std::filesystem::copy_options::recursive);
+    Json file = Json::Parse(Files::Read(server.root / "e2/version.json"));
+    file.Set("assetUrl", nginx.url("/e1/android"));
+    file.Set("assetMd5", Util::md5(ListIn(packaged)));
+    Files::Write(server.root / "e1/version.json", file.Dump());
+    // Which the update folder then serves nothing of.
+    const auto installed = [&] {
+        const std::string list = ListIn(writable);
+        if (!list.empty() && list != ListIn(packaged)) return Installed();
+        const std::vector<std::string> files = std::filesystem::exists(writable / "android")
+                                                   ? Files::List(writable / "android")
+                                                   : std::vector<std::string>();
+        EXPECT_THAT(files, testing::IsSubsetOf({"md5/md5"}));
+        return std::string("1 with content 1");
+    };
+
+    // Onto the package, from one update to another, and back to the package, each once traced to its end and then cut
+    // off after each of its steps from the first change to the record's folder on. Many steps leave the same files.
+    const TempFolder before, after, traces;
+    const std::string trace = traces / "trace";
+    int from = 1;
+    for (const int to : {2, 3, 1}) {
+        SCOPED_TRACE(fmt::format("from {} to {}", from, to));
+        const std::string edition = fmt::format("{0} with content {0}", to);
+        const std::string earlier = fmt::format("{0} with content {0}", from);
+        std::filesystem::remove_all(before.path());
+        std::filesystem::copy(writable.path(), before.path(), std::filesystem::copy_options::recursive);
+        std::vector<std::string> arguments = {
+            "strace", "-f", "-qq", "-y", "-o", trace, "-e", "trace=openat,mkdir,unlink,unlinkat,rename,fsync"};
+        for (const std::string& argument : Vortmark(fmt::format("e{}/version.json", to))) arguments.push_back(argument);
+        ASSERT_EQ(Ran(RunProgram(arguments)), edition);
+        std::filesystem::remove_all(after.path());
+        std::filesystem::copy(writable.path(), after.path(), std::filesystem::copy_options::recursive);
+
+        const std::vector<Call> calls = Calls(trace);
+        const std::string recordFolder = writable / "staging/md5/";
+        size_t first = 0;
+        while (first < calls.size() && !calls[first].to.starts_with(recordFolder)) ++first;
+        ASSERT_LT(first, calls.size());
+        std::set<std::map<std::string, std::string>> seen;
+        for (size_t steps = first; steps <= calls.size(); ++steps) {
+            std::filesystem::remove_all(writable.path());
+            std::filesystem::copy(after.path(), writable.path(), std::filesystem::copy_options::recursive);
+            CutThePower(calls, steps, before.path(), to);
+            if (!seen.insert(InstallFiles()).second) continue;
+            SCOPED_TRACE(fmt::format("after {} of {} steps", steps, calls.size()));
+            const std::string ran = Ran(RunProgram(Unattended("nothing.json")));
+            EXPECT_THAT(ran, testing::AnyOf(earlier, edition));
+            EXPECT_EQ(installed(), ran);
+            EXPECT_EQ(Ran(RunProgram(Unattended("noassets.json"))), ran);
+        }
+        EXPECT_GT(seen.size(), 2u);
+        std::filesystem::remove_all(writable.path());
+        std::filesystem::copy(after.path(), writable.path(), std::filesystem::copy_options::recursive);
+        from = to;
+    }
+}
+
+TEST_F(EditionsTest, ADamagedRecordOrStagingFolderLeavesNoBundleOfAnotherEdition) {
+    ASSERT_EQ(Ran(RunProgram(Vortmark("e2/version.json"))), "2 with content 2");
+    const TempFolder second;
+    std::filesystem::copy(writable.path(), second.path(), std::filesystem::copy_options::recursive);
+    const std::string third = Files::Read(server.root / "e3/android/md5/md5");
+    const std::string staging = writable / "staging/";
+    const std::string record = staging + "md5/md5";
+
+    // The third edition staged and recorded, as a kill right after its record leaves it. The bundles of the same
+    // size in both make a mix that no size tells.
+    std::vector<std::string> staged;
+    const auto stageTheThird = [&] {
+        std::filesystem::remove_all(writable.path());
+        std::filesystem::copy(second.path(), writable.path(), std::filesystem::copy_options::recursive);
+        const Md5List::LinesByName installed = Md5List::Index(ListIn(writable));
+        const Md5List::LinesByName shipped = Md5List::Index(ListIn(packaged));
+        staged.clear();
+        for (const std::string_view line : Md5List::Lines(third)) {
+            const std::string name(line.substr(0, line.find(':')));
+            if (installed.Find(name) == line || shipped.Find(name) == line) continue;
+            Files::Write(staging + name, Files::Read(server.root / "e3/android/" + name));
+            staged.push_back(name);
+        }
+        ASSERT_THAT(staged, testing::IsSupersetOf({"big.tex", "edition.tex", "platform/gamelua64"}));
+        Res::Manager::RecordSwitch(std::make_shared<const std::string>(third));
+    };
+    // As the switch would have, before the cut.
+    const auto moveSome = [&] {
+        for (const std::string& name : staged) {
+            if (name != "big.tex") std::filesystem::rename(staging + name, writable / "android/" + name);
+        }
+    };
+    const auto cutAtALineEnd = [&] {
+        const std::string text = Files::Read(record);
+        Files::Write(record, text.substr(0, text.rfind('\n', text.size() - 2) + 1));
+    };
+    const auto zero = [&] { Files::Write(record, std::string(Files::Read(record).size(), '\0')); };
+    const auto loseAStagedBundle = [&] { Files::Delete(staging + "big.tex"); };
+
+    const std::tuple<const char*, std::vector<std::function<void()>>, int> cases[] = {
+        {"the record cut at a line end", {cutAtALineEnd}, 2},
+        {"the record zeroed", {zero}, 2},
+        {"the record cut after some moves", {moveSome, cutAtALineEnd}, 2},
+        {"the record zeroed after some moves", {moveSome, zero}, 2},
+        {"a staged bundle lost", {loseAStagedBundle}, 3},
+        {"a staged bundle lost after some moves", {moveSome, loseAStagedBundle}, 3},
+    };
+    for (const auto& [damage, steps, edition] : cases) {
+        SCOPED_TRACE(damage);
+        stageTheThird();
+        for (const std::function<void()>& step : steps) step();
+        // At worst a bundle is missing, and a start that checks fetches it.
+        RunProgram(Unattended("nothing.json"));
+        const std::string expected = fmt::format("{0} with content {0}", edition);
+        EXPECT_EQ(Installed(false), expected);
+        EXPECT_FALSE(std::filesystem::exists(staging));
+        EXPECT_EQ(Ran(RunProgram(Vortmark(fmt::format("e{}/version.json", edition)))), expected);
+        EXPECT_EQ(Installed(), expected);
+    }
+}
 
 TEST_F(EditionsTest, KilledOrCutOffAtAnyMomentAnUpdateLeavesOneEditionWhole) {
     ASSERT_EQ(Ran(RunProgram(Vortmark("e2/version.json"))), "2 with content 2");

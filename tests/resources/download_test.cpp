@@ -321,10 +321,10 @@ TEST_F(DownloadTest, EveryFetchedBundleIsOnTheDiskBeforeTheRecordAndInPlaceBefor
     Pack({.content = {SourcePath("content"), changes.path()}, .out = site.path(), .assetUrl = web.url("/android")});
 
     const std::string trace = writable / "trace";
-    const ProgramResult run =
-        RunProgram({"strace", "-f", "-qq", "-y", "-o", trace, "-e", "trace=fsync,fdatasync,rename,renameat,renameat2",
-                    BuildPath("bin/vortmark"), "--headless", "--packaged", packaged.path(), "--writable",
-                    writable.path(), "--set", "versionUrl=" + web.url("/version.json")});
+    const ProgramResult run = RunProgram(
+        {"strace", "-f", "-qq", "-y", "-o", trace, "-e", "trace=fsync,fdatasync,rename,renameat,renameat2,unlinkat",
+         BuildPath("bin/vortmark"), "--headless", "--packaged", packaged.path(), "--writable", writable.path(), "--set",
+         "versionUrl=" + web.url("/version.json")});
     ASSERT_THAT(run.output, HasSubstr("\npublished\n"));
 
     // Where calls stand in the trace. The list is written when it is seeded, and again at the end of the switch;
@@ -354,6 +354,7 @@ TEST_F(DownloadTest, EveryFetchedBundleIsOnTheDiskBeforeTheRecordAndInPlaceBefor
         if (line.starts_with("200 /android/") && !line.ends_with("/md5/md5")) fetched.emplace_back(line.substr(13));
     }
     ASSERT_THAT(fetched, testing::SizeIs(testing::Ge(2)));
+    ptrdiff_t firstMove = std::ssize(calls);
     for (const std::string& name : fetched) {
         SCOPED_TRACE(name);
         EXPECT_LT(synced(staging + name), recorded[0]);
@@ -361,7 +362,19 @@ TEST_F(DownloadTest, EveryFetchedBundleIsOnTheDiskBeforeTheRecordAndInPlaceBefor
         const std::vector<ptrdiff_t> moved =
             where("rename(", fmt::format("\"{}{}\", \"{}{}\") = 0", staging, name, bundles, name), recorded[0]);
         ASSERT_THAT(moved, testing::SizeIs(1));
+        firstMove = std::min(firstMove, moved[0]);
         EXPECT_LT(synced(std::filesystem::path(bundles + name).parent_path(), moved[0]), listWritten.back());
+    }
+    // A power cut keeps of each folder only what its own sync made durable, so every folder on the way to the record,
+    // the ones that this run made among them, holds its entry before anything moves.
+    for (const std::string& folder : {staging + "md5", writable / "staging", writable.path()}) {
+        EXPECT_LT(synced(folder, recorded[0]), firstMove) << folder;
+    }
+    // And so does every folder on the way to the list before the record goes.
+    const std::vector<ptrdiff_t> unrecorded = where("unlinkat(", fmt::format("<{}md5>, \"md5\", 0) = 0", staging));
+    ASSERT_THAT(unrecorded, testing::SizeIs(1));
+    for (const std::string& folder : {bundles + "md5", writable / "android", writable.path()}) {
+        EXPECT_LT(synced(folder, listWritten.back()), unrecorded[0]) << folder;
     }
 }
 

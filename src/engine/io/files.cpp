@@ -111,12 +111,14 @@ void Files::Write(const std::string& path, std::string_view content) { Store(pat
 void Files::Append(const std::string& path, std::string_view content) { Store(path, content, O_APPEND, false); }
 
 void Files::Replace(const std::string& path, std::string_view content) {
-    const std::string draft = path + ".new";
+    const std::string draft = DraftOf(path);
     const ScopeExit cleanUp([&] { unlink(draft.c_str()); });
     Store(draft, content, O_TRUNC, true);
     if (rename(draft.c_str(), path.c_str()) != 0) Fail("replace", path);
     SyncFolderOf(path);
 }
+
+std::string Files::DraftOf(const std::string& path) { return path + ".new"; }
 
 void Files::Sync(const std::string& path) {
     SyncOne(path, 0);

@@ -29,6 +29,8 @@ void Write(const std::string& path, std::string_view content);
 void Append(const std::string& path, std::string_view content);
 /// Whenever the process or the machine stops, the file holds all of the old content or all of the new.
 void Replace(const std::string& path, std::string_view content);
+/// Where `Replace` writes the new content before it takes the file's place.
+std::string DraftOf(const std::string& path);
 
 /// Brings the file, and its folder's entry for it, to stable storage.
 void Sync(const std::string& path);

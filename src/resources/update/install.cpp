@@ -1,10 +1,16 @@
 #include "resources/update/install.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <unordered_set>
 
+#include "core/util/file_util.h"
 #include "engine/base/log.h"
+#include "engine/base/logging_failure.h"
 #include "engine/base/text.h"
+#include "engine/io/crypto.h"
 #include "engine/io/files.h"
 #include "engine/scene/application.h"
 #include "resources/manager.h"
@@ -20,6 +26,9 @@ constexpr std::string_view kList = "md5/md5";
 constexpr std::string_view kListFolder = "md5";
 
 std::string RecordPath() { return StagingPath() + std::string(kList); }
+/// Beside the record in the staging folder: the MD5 of its bytes, which is the version file's "assetMd5" for that
+/// list. A record cut short or spoilt on the disk may still read as a list, and this tells it from the one written.
+constexpr std::string_view kRecordCheck = "md5/assetMd5";
 
 fs::file_type TypeOf(const fs::path& path) {
     std::error_code unknown;
@@ -34,6 +43,60 @@ void SyncFolders(const std::string& root) {
     Files::SyncFolder(root);
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
         if (entry.is_directory() && !entry.is_symlink()) Files::SyncFolder(entry.path());
+    }
+}
+
+/// The digest of the file's bytes of the kind that the check value names; none when there is no file. Throws when
+/// the file cannot be read, so that a disk that fails is never taken for bytes that are not a line's.
+std::optional<std::string> DigestOf(const std::string& path, std::string_view checkValue) {
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0 && errno == ENOENT) return std::nullopt;
+    if (file < 0) throw Error("cannot read {}: {}", path, std::generic_category().message(errno));
+    const ScopeExit closer([&] { close(file); });
+    Hasher hasher(checkValue.size() == 64 ? HashKind::Sha256 : HashKind::Md5);
+    char block[1 << 16];
+    while (const ssize_t count = read(file, block, sizeof block)) {
+        if (count < 0 && errno != EINTR)
+            throw Error("cannot read {}: {}", path, std::generic_category().message(errno));
+        if (count > 0) hasher.Add(AsBytes({block, static_cast<size_t>(count)}));
+    }
+    return hasher.Finish();
+}
+
+/// Deletes the update folder's copy of the bundle unless it is as its line lists it, at its size and check value. A
+/// copy of another edition can have the same size, so the bytes are hashed.
+void DeleteUnlessAsListed(const Md5List::Entry& entry) {
+    const std::string path = ABPath() + std::string(entry.name);
+    const std::optional<int64_t> size = Files::SizeOf(path);
+    if (!size) return;
+    const bool sound = *size == entry.size &&
+                       (entry.checkValue.empty() || DigestOf(path, entry.checkValue) == ToLower(entry.checkValue));
+    if (sound) return;
+    Log::Info("deleting {}, which is not the bundle that its line names", path);
+    Files::Delete(path);
+}
+
+/// Deletes every file of the update folder that `kept`, in order, does not name.
+void DeleteAllBut(const std::vector<std::string_view>& kept) {
+    const std::string update = ABPath();
+    if (!IsFolder(update)) return;
+    for (const std::string& name : Files::List(update)) {
+        if (!std::ranges::binary_search(kept, name)) Files::Delete(update + name);
+    }
+}
+
+/// The staged copies of `moved` were verified when they were fetched. Any other copy of a bundle whose line in
+/// `list` is not the installed list's is the new one only where its bytes say so: it may have been moved in by an
+/// earlier run of this switch, or be the old edition's, left by a staging folder that has lost a file. It has to be
+/// looked at before the new list takes the installed one's place, and so at every run of one switch until then. Both
+/// name lists are in order.
+void DeleteUnproven(const Md5List::Text& list, const std::vector<std::string_view>& kept,
+                    const std::vector<std::string_view>& moved) {
+    const Md5List::LinesByName installed = Md5List::Index(Files::ReadIfExists(LocalMd5ListPath()).value_or(""));
+    for (const Md5List::Entry& entry : Md5List::Parse(list)) {
+        if (std::ranges::binary_search(kept, entry.name) && !std::ranges::binary_search(moved, entry.name) &&
+            Md5List::Changed(installed, entry))
+            DeleteUnlessAsListed(entry);
     }
 }
 
@@ -142,6 +205,8 @@ void Finish(const Md5List::Text& list) {
     const std::vector<std::string> unpacked = EntriesOf(ArchivesServed(entries), true);
     const Names kept = NamesKept(entries, unpacked);
 
+    // In order, since `kept` is.
+    Names moved;
     for (const std::string_view name : kept) {
         const std::string staged = staging + std::string(name);
         if (name == kList || !Files::Exists(staged)) continue;
@@ -149,22 +214,47 @@ void Finish(const Md5List::Text& list) {
         const fs::path target = update + std::string(name);
         fs::create_directories(target.parent_path());
         fs::rename(staged, target);
+        moved.push_back(name);
     }
-    if (IsFolder(update)) {
-        for (const std::string& name : Files::List(update)) {
-            if (!Holds(kept, name)) Files::Delete(update + name);
-        }
-    }
+    DeleteAllBut(kept);
+    DeleteUnproven(list, kept, moved);
     // The moves and deletions reach the disk before the list that needs them.
     SyncFolders(update);
     SyncFolders(staging);
     Files::SyncFolder(App::WritablePath());
-    Files::Replace(update + std::string(kList), *list);
+    ReplaceInstallFile(update, kList, *list);
 
     // Only once the record is gone from the disk may the next edition gather.
     fs::remove_all(staging);
     Files::SyncFolder(App::WritablePath());
     Log::Info("the new edition is in place");
+}
+
+/// Gives up a switch whose record cannot be trusted. Some bundles of the other edition may have been moved in
+/// already, and which ones cannot be told, so each copy that the installed list serves from the update folder is
+/// checked; the worst is a copy that is missing until the next start that checks fetches it. What the list does not
+/// name is not served, and the next switch deletes it.
+void GiveUp() {
+    // A disk that fails to give the list stops this, and the next start tries again. A list that cannot be trusted
+    // serves nothing from the update folder.
+    const std::string text = Files::ReadIfExists(LocalMd5ListPath()).value_or("");
+    std::vector<Md5List::Entry> installed;
+    if (!text.empty())
+        LoggingFailure("the installed md5 list cannot be read: ", [&] { installed = Md5List::Parse(text); });
+    const Md5List::LinesByName packaged = PackagedMd5Lines();
+    for (const Md5List::Entry& entry : installed) {
+        if (packaged.Find(entry.name) != entry.line) DeleteUnlessAsListed(entry);
+    }
+    if (IsFolder(ABPath())) SyncFolders(ABPath());
+    fs::remove_all(StagingPath());
+    Files::SyncFolder(App::WritablePath());
+}
+
+/// Throws unless the record is the list that the MD5 beside it names.
+void RequireItsOwnCheck(const std::string& record) {
+    const std::optional<std::string> check = Files::ReadIfExists(StagingPath() + std::string(kRecordCheck));
+    if (!check) throw Error("its MD5 is missing");
+    if (*check != Util::md5(record)) throw Error("it is not the list of the MD5 beside it");
 }
 
 }  // namespace
@@ -205,9 +295,14 @@ void SwitchTo(const Md5List::Text& list) {
     // The staged bundles are on the disk already; so must be the deletion of whatever else lay there, which the record
     // would otherwise vouch for once it came back.
     SyncFolders(StagingPath());
-    MakeWay(StagingPath(), kList);
-    Files::Replace(RecordPath(), *list);
+    RecordSwitch(list);
     Finish(list);
+}
+
+void RecordSwitch(const Md5List::Text& list) {
+    // The check first, so that the record is never on the disk without it.
+    ReplaceInstallFile(StagingPath(), kRecordCheck, Util::md5(*list));
+    ReplaceInstallFile(StagingPath(), kList, *list);
 }
 
 void FinishSwitch() {
@@ -216,12 +311,12 @@ void FinishSwitch() {
     const Md5List::Text record = std::make_shared<const std::string>(std::move(*read));
     Log::Info("finishing the switch to the edition of {}", RecordPath());
     try {
+        RequireItsOwnCheck(*record);
         Md5List::Parse(record);
     } catch (const Error& error) {
-        // Written whole and synced before anything was moved, it can only have been spoilt since. The install stays.
+        // Written whole and synced before anything was moved, it can only have been spoilt since.
         Log::Error("the record of the switch cannot be read: {}", error.what());
-        fs::remove_all(StagingPath());
-        return;
+        return GiveUp();
     }
     Finish(record);
 }
@@ -252,6 +347,21 @@ void MakeWay(const std::string& folder, std::string_view name) {
     const std::vector<std::string_view> steps = Split(name, '/');
     for (size_t i = 0; i + 1 < steps.size(); ++i) clear(at /= steps[i], fs::file_type::directory);
     clear(at / steps.back(), fs::file_type::regular);
+}
+
+void ReplaceInstallFile(const std::string& folder, std::string_view name, std::string_view content) {
+    const std::string path = folder + std::string(name);
+    MakeWay(folder, name);
+    MakeWay(folder, Files::DraftOf(path).substr(folder.size()));
+    Files::Replace(path, content);
+    // A power cut keeps of each folder only what its own sync put on the disk. The file's own folder has been synced.
+    const std::string& writable = App::WritablePath();
+    const std::string_view root = std::string_view(writable).substr(0, writable.find_last_not_of('/') + 1);
+    for (fs::path at = fs::path(path).parent_path().parent_path(); at.native().size() > root.size();
+         at = at.parent_path()) {
+        Files::SyncFolder(at);
+    }
+    Files::SyncFolder(std::string(root));
 }
 
 Action DeleteWhenDamaged(const std::string& path) {

@@ -28,16 +28,26 @@ Ref<Web::DownItem> StagedItem(const std::shared_ptr<const Web::DownTexts>& texts
 /// that was given up leaves nothing behind.
 void KeepStaged(const Web::DownList& staged);
 /// Makes the edition of `list` the install. Each bundle that it names outside the package must be staged, complete
-/// and on the disk, unless the update folder already holds it. Throws when the disk refuses; once the record has
-/// been written, the switch is finished at the next start.
+/// and on the disk, unless the update folder already holds it; a bundle whose line has changed and that is in
+/// neither place at its line's bytes is missing afterwards, never another edition's. Throws when the disk refuses;
+/// once the record has been written, the switch is finished at the next start.
 void SwitchTo(const Md5List::Text& list);
-/// Finishes the switch that a kill or a power cut interrupted, if there is one. It must run before anything reads
-/// the install. Throws when the disk refuses.
+/// Writes the record of a switch to the edition of `list`, whose bundles are staged and on the disk, with the MD5 of
+/// the list beside it: from the moment this returns, the next start finishes that switch, whatever stops the process
+/// or the machine.
+void RecordSwitch(const Md5List::Text& list);
+/// Finishes the switch that a kill or a power cut interrupted, if there is one, or gives it up when its record is
+/// not the list of the MD5 beside it. Either way no copy that the install serves from the update folder is left at
+/// other bytes than its line's. It must run before anything reads the install. Throws when the disk refuses.
 void FinishSwitch();
 
 /// Removes whatever stands in the way of the file `name` below `folder`, `folder` itself included: what is no
 /// folder where a folder goes, and what is no file where the file goes. Links are removed, never followed.
 void MakeWay(const std::string& folder, std::string_view name);
+/// Replaces the file `name` below `folder`, the update or the staging folder, in one step, after clearing what
+/// stands in its way or in its draft's. Once it returns, the file is on the disk, and so is the entry of every
+/// folder on the way to it, up to the writable folder.
+void ReplaceInstallFile(const std::string& folder, std::string_view name, std::string_view content);
 /// For a bundle found damaged at `path`: none, unless it lies in the update folder, where it is deleted, so that the
 /// next update fetches it again.
 Action DeleteWhenDamaged(const std::string& path);

@@ -25,11 +25,7 @@ void ClearAllAbBundle() {
 
 std::string LocalMd5ListPath() { return ABPath() + "md5/md5"; }
 
-void ReplaceLocalMd5List(std::string_view text) {
-    MakeWay(ABPath(), "md5/md5");
-    Files::Replace(LocalMd5ListPath(), text);
-    Files::SyncFolder(std::filesystem::path(LocalMd5ListPath()).parent_path());
-}
+void ReplaceLocalMd5List(std::string_view text) { ReplaceInstallFile(ABPath(), "md5/md5", text); }
 
 std::vector<Md5List::Entry> LocalMd5List() {
     MakeWay(ABPath(), "md5/md5");

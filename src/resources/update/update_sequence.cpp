@@ -4,7 +4,6 @@
 #include "engine/base/logging_failure.h"
 #include "engine/base/text.h"
 #include "engine/device/analytics.h"
-#include "engine/io/files.h"
 #include "engine/scene/application.h"
 #include "engine/scene/clock.h"
 #include "platform/analytics_events.h"
@@ -233,7 +232,8 @@ Routine DownProgress::InitLua() {
     } catch (const std::exception&) {
         failure = std::current_exception();
     }
-    // Another pass can mend a damaged file, though not the scripts themselves.
+    // Another pass can mend a file that the disk failed to give or that was found damaged, and so deleted, though not
+    // the scripts themselves.
     if (!Res::Manager::UnreadScriptBundles().empty()) co_return RefuseScriptBundles(failure);
     if (failure) std::rethrow_exception(failure);
     Res::Manager::PackCompressSuccess();
@@ -261,11 +261,7 @@ void DownProgress::RefuseScriptBundles(const std::exception_ptr& failure) {
     if (failure)
         LoggingFailure(fmt::format("cannot read the script bundle {}: ", failed),
                        [&] { std::rethrow_exception(failure); });
-    for (const std::string& path : Res::Manager::UnreadScriptBundles()) {
-        if (!path.starts_with(Res::Manager::ABPath())) continue;
-        // So that the next pass fetches it again, or lets the packaged one serve.
-        Log::Info("deleting the damaged script bundle {}", path);
-        Guarded([&] { Files::Delete(path); });
-    }
+    // A bundle whose own bytes were found damaged has been deleted already, so that the next pass fetches it again.
+    // One that the disk could not give, or whose scripts the key does not open, stays: it may well be sound.
     OfferRestart(tipmes5);
 }
