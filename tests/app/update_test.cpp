@@ -1311,7 +1311,10 @@ TEST_F(EditionsTest, ADamagedRecordOrStagingFolderLeavesNoBundleOfAnotherEdition
             Files::Write(staging + name, Files::Read(server.root / "e3/android/" + name));
             staged.push_back(name);
         }
-        ASSERT_THAT(staged, testing::IsSupersetOf({"big.tex", "edition.tex", "platform/gamelua64"}));
+        ASSERT_THAT(staged, testing::IsSupersetOf({"big.tex", "edition.tex", "extra.zip", "platform/gamelua64"}));
+        // As the switch unpacks them, before its record.
+        for (const Zip::Entry& entry : Zip::Entries(staging + "extra.zip")) staged.push_back(entry.path);
+        Zip::Extract(AsBytes(Files::Read(staging + "extra.zip")), staging, "");
         Res::Manager::RecordSwitch(std::make_shared<const std::string>(third));
     };
     // As the switch would have, before the cut.
@@ -1326,6 +1329,14 @@ TEST_F(EditionsTest, ADamagedRecordOrStagingFolderLeavesNoBundleOfAnotherEdition
     };
     const auto zero = [&] { Files::Write(record, std::string(Files::Read(record).size(), '\0')); };
     const auto loseAStagedBundle = [&] { Files::Delete(staging + "big.tex"); };
+    // An entry of the same size in both editions, which no size tells either.
+    const auto loseAStagedEntry = [&] { Files::Delete(staging + "loose.txt"); };
+    const auto moveTheEntriesAlone = [&] {
+        for (const std::string& name : {"loose.txt", "inner/only3.txt"}) {
+            std::filesystem::create_directories(std::filesystem::path(writable / "android/" + name).parent_path());
+            std::filesystem::rename(staging + name, writable / "android/" + name);
+        }
+    };
 
     const std::tuple<const char*, std::vector<std::function<void()>>, int> cases[] = {
         {"the record cut at a line end", {cutAtALineEnd}, 2},
@@ -1334,18 +1345,24 @@ TEST_F(EditionsTest, ADamagedRecordOrStagingFolderLeavesNoBundleOfAnotherEdition
         {"the record zeroed after some moves", {moveSome, zero}, 2},
         {"a staged bundle lost", {loseAStagedBundle}, 3},
         {"a staged bundle lost after some moves", {moveSome, loseAStagedBundle}, 3},
+        {"a staged entry lost", {loseAStagedEntry}, 3},
+        {"the record cut after the entries alone moved", {moveTheEntriesAlone, cutAtALineEnd}, 2},
     };
     for (const auto& [damage, steps, edition] : cases) {
         SCOPED_TRACE(damage);
         stageTheThird();
         for (const std::function<void()>& step : steps) step();
         // At worst a bundle is missing, and a start that checks fetches it.
-        RunProgram(Unattended("nothing.json"));
         const std::string expected = fmt::format("{0} with content {0}", edition);
+        // A missing entry of a listed archive reads as empty, and with the archive gone it is not served at all.
+        EXPECT_THAT(
+            Ran(RunProgram(Unattended("nothing.json"))),
+            testing::AnyOf(expected, expected + " but ", expected + " but no loose entry", std::string(kNoEdition)));
         EXPECT_EQ(Installed(false), expected);
         EXPECT_FALSE(std::filesystem::exists(staging));
         EXPECT_EQ(Ran(RunProgram(Vortmark(fmt::format("e{}/version.json", edition)))), expected);
         EXPECT_EQ(Installed(), expected);
+        ExpectTheEntriesAndNothingElse();
     }
 }
 

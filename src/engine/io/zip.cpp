@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/base/error.h"
 #include "engine/base/text.h"
@@ -70,6 +71,18 @@ std::string PathInside(const std::string& folder, std::string_view entryName) {
     return std::filesystem::path(folder) / PathOf(entryName);
 }
 
+Archive OpenFile(const std::string& path) {
+    int code = 0;
+    Archive archive(zip_open(path.c_str(), ZIP_RDONLY, &code), zip_discard);
+    if (!archive) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, code);
+        const ScopeExit cleanUp([&] { zip_error_fini(&error); });
+        throw Error("cannot open the zip archive {}: {}", path, zip_error_strerror(&error));
+    }
+    return archive;
+}
+
 }  // namespace
 
 std::string Zip::Compose(const std::vector<std::pair<std::string, std::string>>& files, const std::string& password) {
@@ -111,14 +124,7 @@ void Zip::Extract(ByteView bytes, const std::string& folder, const std::string& 
 }
 
 std::vector<Zip::Entry> Zip::Entries(const std::string& path) {
-    int code = 0;
-    const Archive archive(zip_open(path.c_str(), ZIP_RDONLY, &code), zip_discard);
-    if (!archive) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, code);
-        const ScopeExit cleanUp([&] { zip_error_fini(&error); });
-        throw Error("cannot open the zip archive {}: {}", path, zip_error_strerror(&error));
-    }
+    const Archive archive = OpenFile(path);
     std::vector<Entry> entries;
     for (zip_int64_t index = 0; index < zip_get_num_entries(archive.get(), 0); ++index) {
         zip_stat_t entry;
@@ -128,4 +134,24 @@ std::vector<Zip::Entry> Zip::Entries(const std::string& path) {
         if (!name.ends_with('/')) entries.push_back({std::move(name), static_cast<int64_t>(entry.size)});
     }
     return entries;
+}
+
+std::vector<std::string> Zip::Differing(const std::string& path, const std::string& folder) {
+    const Archive archive = OpenFile(path);
+    std::vector<std::string> differing;
+    for (zip_int64_t index = 0; index < zip_get_num_entries(archive.get(), 0); ++index) {
+        zip_stat_t entry;
+        if (zip_stat_index(archive.get(), index, 0, &entry) != 0)
+            throw Error("{}: {}", path, zip_strerror(archive.get()));
+        std::string name = PathOf(entry.name);
+        if (name.ends_with('/')) continue;
+        const std::optional<int64_t> size = Files::SizeBelow(folder, name);
+        if (!size) continue;
+        // The size alone tells most; the bytes tell the rest.
+        if (*size != static_cast<int64_t>(entry.size) ||
+            Files::Read(PathInside(folder, name)) != ReadEntry(archive.get(), entry)) {
+            differing.push_back(std::move(name));
+        }
+    }
+    return differing;
 }

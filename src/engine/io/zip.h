@@ -24,6 +24,11 @@ struct Entry {
 /// read, and for an entry whose path leads out of the folder that it would be unpacked into.
 std::vector<Entry> Entries(const std::string& path);
 
+/// The entries of the archive at `path`, by their paths as `Entries` gives them, whose file below `folder` is there
+/// but holds other bytes than the archive's. A missing file, or one behind a link, is not looked at. Throws for an
+/// archive or a file that cannot be read, so that a disk that fails is never taken for bytes that differ.
+std::vector<std::string> Differing(const std::string& path, const std::string& folder);
+
 /// Writes every entry below `folder`, and calls `afterEntry` with the compressed size of each file. It stops
 /// at an entry that is damaged or whose path leads out of the folder; no file is left half written.
 void Extract(ByteView archive, const std::string& folder, const std::string& password,

@@ -76,6 +76,21 @@ void DeleteUnlessAsListed(const Md5List::Entry& entry) {
     Files::Delete(path);
 }
 
+/// Deletes each entry beside the update folder's copy of `archive` that holds other bytes than the archive's, unless
+/// this run moved it in from the staging folder, where it was unpacked from the staged archive. An entry of another
+/// edition can have the same size, so the bytes are compared. `moved` is in order.
+void DeleteEntriesUnlessArchived(std::string_view archive, const std::vector<std::string_view>& moved) {
+    const std::string update = ABPath();
+    if (!Files::SizeBelow(update, archive)) return;
+    const std::string beside(archive.substr(0, archive.rfind('/') + 1));
+    for (const std::string& name : Zip::Differing(update + std::string(archive), update + beside)) {
+        const std::string entry = beside + name;
+        if (std::ranges::binary_search(moved, entry)) continue;
+        Log::Info("deleting {}{}, which is not the entry that its archive holds", update, entry);
+        Files::Delete(update + entry);
+    }
+}
+
 /// Deletes every file of the update folder that `kept`, in order, does not name.
 void DeleteAllBut(const std::vector<std::string_view>& kept) {
     const std::string update = ABPath();
@@ -85,18 +100,18 @@ void DeleteAllBut(const std::vector<std::string_view>& kept) {
     }
 }
 
-/// The staged copies of `moved` were verified when they were fetched. Any other copy of a bundle whose line in
-/// `list` is not the installed list's is the new one only where its bytes say so: it may have been moved in by an
-/// earlier run of this switch, or be the old edition's, left by a staging folder that has lost a file. It has to be
-/// looked at before the new list takes the installed one's place, and so at every run of one switch until then. Both
-/// name lists are in order.
+/// The staged copies of `moved` were verified when they were fetched, or unpacked from an archive that was. Any other
+/// copy of a bundle whose line in `list` is not the installed list's, or of an entry of such an archive, is the new
+/// one only where its bytes say so: it may have been moved in by an earlier run of this switch, or be the old
+/// edition's, left by a staging folder that has lost a file. It has to be looked at before the new list takes the
+/// installed one's place, and so at every run of one switch until then. Both name lists are in order.
 void DeleteUnproven(const Md5List::Text& list, const std::vector<std::string_view>& kept,
                     const std::vector<std::string_view>& moved) {
     const Md5List::LinesByName installed = Md5List::Index(Files::ReadIfExists(LocalMd5ListPath()).value_or(""));
     for (const Md5List::Entry& entry : Md5List::Parse(list)) {
-        if (std::ranges::binary_search(kept, entry.name) && !std::ranges::binary_search(moved, entry.name) &&
-            Md5List::Changed(installed, entry))
-            DeleteUnlessAsListed(entry);
+        if (!std::ranges::binary_search(kept, entry.name) || !Md5List::Changed(installed, entry)) continue;
+        if (!std::ranges::binary_search(moved, entry.name)) DeleteUnlessAsListed(entry);
+        if (IsArchive(entry.name)) DeleteEntriesUnlessArchived(entry.name, moved);
     }
 }
 
@@ -232,8 +247,8 @@ void Finish(const Md5List::Text& list) {
 
 /// Gives up a switch whose record cannot be trusted. Some bundles of the other edition may have been moved in
 /// already, and which ones cannot be told, so each copy that the installed list serves from the update folder is
-/// checked; the worst is a copy that is missing until the next start that checks fetches it. What the list does not
-/// name is not served, and the next switch deletes it.
+/// checked, with the entries of its archives; the worst is a copy that is missing until the next start that checks
+/// fetches it. What the list does not name is not served, and the next switch deletes it.
 void GiveUp() {
     // A disk that fails to give the list stops this, and the next start tries again. A list that cannot be trusted
     // serves nothing from the update folder.
@@ -243,7 +258,9 @@ void GiveUp() {
         LoggingFailure("the installed md5 list cannot be read: ", [&] { installed = Md5List::Parse(text); });
     const Md5List::LinesByName packaged = PackagedMd5Lines();
     for (const Md5List::Entry& entry : installed) {
-        if (packaged.Find(entry.name) != entry.line) DeleteUnlessAsListed(entry);
+        if (packaged.Find(entry.name) == entry.line) continue;
+        DeleteUnlessAsListed(entry);
+        if (IsArchive(entry.name)) DeleteEntriesUnlessArchived(entry.name, {});
     }
     if (IsFolder(ABPath())) SyncFolders(ABPath());
     fs::remove_all(StagingPath());
