@@ -49,7 +49,7 @@ bool PacketReceiverTCP::Poll(NetworkInterfaceBase& connection) {
         Dbg::ERROR_MSG(Line("malformed frame, disconnect from '{}'! error = '{}'", _remoteEndPointStr, error.what()));
         next = Next::EndWithLoss;
     } catch (const std::exception& error) {
-        Log::Error(error.what());
+        if (!IsQuitting(error)) Log::Error(error.what());
         next = Next::End;
     }
     if (next == Next::Continue || next == Next::WaitAFrame) return true;

@@ -115,6 +115,7 @@ TEST(CommandLine, OsExitQuitsAsAppQuitDoesWhereverItIsCalled) {
                     EventCenter.npcTalk:Add(quit)
                     EventCenter.npcTalk()
                 end
+                if where == "view" then require("view").Show("LobbyView", true) end
                 if where == "finaliser" then
                     local proxy = newproxy(true)
                     getmetatable(proxy).__gc = quit
@@ -125,6 +126,10 @@ TEST(CommandLine, OsExitQuitsAsAppQuitDoesWhereverItIsCalled) {
             end,
             OnApplicationQuit = function() print("said goodbye") end,
         })");
+    // A view's script, whose errors the view manager logs itself.
+    Files::Write(folder / "content/scripts/View/LobbyView.lua", R"(
+        if os.getenv("WHERE") == "view" then os.exit(tonumber(os.getenv("STATUS"))) end
+        return {})");
     const ProgramResult packed = RunProgram(
         {BuildPath("bin/vortmark-pack"), SourcePath("content"), folder / "content", "--out", folder / "packaged"});
     ASSERT_EQ(packed.status, 0) << packed.output;
@@ -146,6 +151,7 @@ TEST(CommandLine, OsExitQuitsAsAppQuitDoesWhereverItIsCalled) {
         {"WHERE=coroutine", "STATUS=5", 5},
         {"WHERE=event", "STATUS=true", 0},
         {"WHERE=caught", "STATUS=6", 6, true},
+        {"WHERE=view", "STATUS=9", 9, true},
         // The finaliser's error is logged, as any other error of a finaliser.
         {"WHERE=finaliser", "STATUS=8", 8, true},
     };

@@ -23,6 +23,9 @@ public:
     using Error::Error;
 };
 
+/// True for the way out of a script that quits, which a place that logs the errors it catches passes over.
+inline bool IsQuitting(const std::exception& error) { return dynamic_cast<const Quitting*>(&error) != nullptr; }
+
 /// Logs an error that has reached the end of what it may end.
 void LogException(const std::exception& error);
 

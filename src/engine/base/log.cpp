@@ -46,5 +46,5 @@ void Log::SetPrinting(bool printing) { Service<Logger>().printing = printing; }
 Event<std::string_view, LogType>& Log::messageLogged() { return Service<Logger>().messageLogged; }
 
 void LogException(const std::exception& error) {
-    if (!dynamic_cast<const Quitting*>(&error)) Log::Write(LogType::Exception, error.what());
+    if (!IsQuitting(error)) Log::Write(LogType::Exception, error.what());
 }

@@ -9,7 +9,7 @@ bool LoggingFailure(std::string_view prefix, Work work) {
         work();
         return true;
     } catch (const std::exception& error) {
-        Log::Error("{}{}", prefix, error.what());
+        if (!IsQuitting(error)) Log::Error("{}{}", prefix, error.what());
         return false;
     }
 }

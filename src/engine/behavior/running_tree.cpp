@@ -184,6 +184,7 @@ void RunningTree::TestWatches() {
 }
 
 void RunningTree::Report(Node& node, const std::exception& error) const {
+    if (IsQuitting(error)) return;
     // A parent may try a failing task again in every tick.
     if (std::exchange(node.lastError, error.what()) != error.what()) Log::Error("{}: {}", Label(node), error.what());
 }

@@ -87,7 +87,7 @@ void AddLuaClass(const std::string& name, Handle<SceneObject> view) {
         const std::string_view message = error.what();
         if (message.starts_with("module") && Contains(message, "not found")) {
             Log::Info("该页面没有lua脚本:{}", name);
-        } else {
+        } else if (!IsQuitting(error)) {
             Log::Error(message);
         }
     }
