@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/base/log.h"
 #include "engine/base/text.h"
@@ -40,12 +39,8 @@ void CopyTree(const fs::path& source, const fs::path& destination, bool overwrit
 }
 
 std::string HashFile(HashKind kind, const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
     Hasher hasher(kind);
-    char block[1 << 16];
-    while (file.read(block, sizeof block).gcount() > 0)
-        hasher.Add(AsBytes({block, static_cast<size_t>(file.gcount())}));
-    if (!file.eof()) throw Error("cannot read {}", path);
+    Files::ReadInPieces(path, [&](std::string_view piece) { hasher.Add(AsBytes(piece)); });
     return hasher.Finish();
 }
 

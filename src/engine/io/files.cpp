@@ -80,17 +80,21 @@ int64_t Files::FreeSpace(const std::string& path) {
 }
 
 std::string Files::Read(const std::string& path) {
+    std::string content;
+    ReadInPieces(path, [&](std::string_view piece) { content.append(piece); });
+    return content;
+}
+
+void Files::ReadInPieces(const std::string& path, const std::function<void(std::string_view)>& piece) {
     const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (file < 0) Fail("read", path);
     const ScopeExit closer([&] { close(file); });
 
-    std::string content;
     char block[1 << 16];
     while (const ssize_t count = read(file, block, sizeof block)) {
         if (count < 0 && errno != EINTR) Fail("read", path);
-        if (count > 0) content.append(block, count);
+        if (count > 0) piece({block, static_cast<size_t>(count)});
     }
-    return content;
 }
 
 std::optional<std::string> Files::ReadIfExists(const std::string& path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,8 @@ bool Exists(const std::string& path);
 /// The length of a regular file; none for anything else, and for nothing.
 std::optional<int64_t> SizeOf(const std::string& path);
 std::string Read(const std::string& path);
+/// Hands the file's bytes to `piece` in order, a block at a time, so that a large file is never held whole.
+void ReadInPieces(const std::string& path, const std::function<void(std::string_view)>& piece);
 /// None when there is no such file.
 std::optional<std::string> ReadIfExists(const std::string& path);
 /// The length of the regular file `name` below `folder`, reached through no link: none when it, or a folder on its way

@@ -1,8 +1,5 @@
 #include "resources/update/install.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <unordered_set>
 
@@ -46,20 +43,11 @@ void SyncFolders(const std::string& root) {
     }
 }
 
-/// The digest of the file's bytes of the kind that the check value names; none when there is no file. Throws when
-/// the file cannot be read, so that a disk that fails is never taken for bytes that are not a line's.
-std::optional<std::string> DigestOf(const std::string& path, std::string_view checkValue) {
-    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0 && errno == ENOENT) return std::nullopt;
-    if (file < 0) throw Error("cannot read {}: {}", path, std::generic_category().message(errno));
-    const ScopeExit closer([&] { close(file); });
+/// The digest of the file's bytes of the kind that the check value names. Throws when the file cannot be read, so
+/// that a disk that fails is never taken for bytes that are not a line's.
+std::string DigestOf(const std::string& path, std::string_view checkValue) {
     Hasher hasher(checkValue.size() == 64 ? HashKind::Sha256 : HashKind::Md5);
-    char block[1 << 16];
-    while (const ssize_t count = read(file, block, sizeof block)) {
-        if (count < 0 && errno != EINTR)
-            throw Error("cannot read {}: {}", path, std::generic_category().message(errno));
-        if (count > 0) hasher.Add(AsBytes({block, static_cast<size_t>(count)}));
-    }
+    Files::ReadInPieces(path, [&](std::string_view piece) { hasher.Add(AsBytes(piece)); });
     return hasher.Finish();
 }
 
