@@ -29,6 +29,7 @@
 #include "support/small_disk.h"
 #include "support/static_server.h"
 #include "support/test_user.h"
+#include "support/unchangeable.h"
 
 namespace {
 
@@ -52,32 +53,6 @@ int64_t MemoryFigure(std::string_view name) {
     const size_t at = status.find(fmt::format("\n{}:", name));
     return ParseInteger(Trim(Split(status.substr(at + name.size() + 2), 'k').front())).value() * 1024;
 }
-
-/// Keeps anyone, root too, from changing the entries of a folder for as long as this lives, where its file system
-/// allows that; where it does not, `refusal` says why.
-class Unchangeable {
-public:
-    explicit Unchangeable(std::string folder) : folder_(std::move(folder)) { refusal = Set(true); }
-    Unchangeable(const Unchangeable&) = delete;
-    ~Unchangeable() {
-        if (refusal.empty()) Set(false);
-    }
-
-    std::string refusal;
-
-private:
-    std::string Set(bool on) const {
-        const int folder = open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder < 0) return std::strerror(errno);
-        const ScopeExit closer([&] { close(folder); });
-        int flags = 0;
-        if (ioctl(folder, FS_IOC_GETFLAGS, &flags) != 0) return std::strerror(errno);
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        return ioctl(folder, FS_IOC_SETFLAGS, &flags) == 0 ? "" : std::strerror(errno);
-    }
-
-    std::string folder_;
-};
 
 /// An installed game of its own, with the real update view, and a server with a newer edition of it.
 class UpdateTest : public GameTest {

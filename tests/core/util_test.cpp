@@ -1,8 +1,9 @@
-#include <filesystem>
+#include <optional>
 
 #include "core/util/random_util.h"
 #include "engine/base/text.h"
 #include "support/game_test.h"
+#include "support/unchangeable.h"
 
 namespace {
 
@@ -58,13 +59,13 @@ TEST_F(UtilTest, PreferencesOutlastTheRun) {
     Restart();
     Script("assert(Util.GetLanguage() == 'de' and Util.LoadPrefInt('gone', 4) == 4 and Util.LoadPref('none') == '')");
 
-    // A draft that cannot be made stands for a full or read-only disk.
-    const std::string draft = writable / "preferences.json.new";
-    std::filesystem::create_directory(draft);
+    // A folder that takes no new name stands for a full or read-only disk.
+    std::optional<Unchangeable> refusing(writable.path());
+    if (!refusing->refusal.empty()) GTEST_SKIP() << "no folder can be made unchangeable here: " << refusing->refusal;
     Script("Util.SavePrefInt('step', 3); Util.SavePrefFloat('volume', 0.5); assert(Util.LoadPrefInt('step', 0) == 3)");
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("the preferences are kept in memory, unsaved: "),
                                           HasSubstr("the preferences are kept in memory, unsaved: ")));
-    std::filesystem::remove(draft);
+    refusing.reset();
     Script("Util.SavePref('language', 'fr')");
     Restart();
     Script(

@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <functional>
+
 #include "engine/io/crypto.h"
 #include "engine/io/files.h"
 #include "engine/io/jobs.h"
@@ -27,6 +30,31 @@ TEST_F(IoTest, DamagedPreferencesAreSetAside) {
     EXPECT_FALSE(Preferences::Has("a"));
     EXPECT_THAT(TakeErrors(), ElementsAre(HasSubstr("set aside")));
     EXPECT_EQ(Files::Read(writable / "preferences.json.damaged"), "{\"a\": 1");
+}
+
+/// What a kill or anything else leaves where a file's new content is drafted neither stops the write nor receives it.
+TEST_F(IoTest, WhatStandsWhereAFileIsDraftedIsCleared) {
+    const TempFolder elsewhere;
+    const std::string target = elsewhere / "target";
+    Files::Write(target, "left alone");
+    const std::string draft = Files::DraftOf(writable / "preferences.json");
+    const std::pair<const char*, std::function<void()>> obstacles[] = {
+        {"a folder", [&] { Files::Write(draft + "/inside", "x"); }},
+        {"a link", [&] { std::filesystem::create_symlink(target, draft); }},
+        {"a half-written draft", [&] { Files::Write(draft, "{\"half"); }},
+    };
+    int count = 0;
+    for (const auto& [obstacle, place] : obstacles) {
+        SCOPED_TRACE(obstacle);
+        place();
+        Preferences::SetInt("count", ++count);
+        App::SetPaused(true);
+        App::SetPaused(false);
+        EXPECT_THAT(Files::Read(writable / "preferences.json"), HasSubstr(fmt::format("\"count\": {}", count)));
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(writable / "preferences.json")));
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(draft)));
+        EXPECT_EQ(Files::Read(target), "left alone");
+    }
 }
 
 TEST_F(IoTest, JobHandsItsErrorToTheRoutineThatWaits) {

@@ -116,8 +116,12 @@ void Files::Append(const std::string& path, std::string_view content) { Store(pa
 
 void Files::Replace(const std::string& path, std::string_view content) {
     const std::string draft = DraftOf(path);
+    // The draft's place is this function's alone: what stands there was left by a write that was cut short, or is in
+    // the way. A link there is removed, never written through.
+    std::error_code leftAsItWas;
+    std::filesystem::remove_all(draft, leftAsItWas);
     const ScopeExit cleanUp([&] { unlink(draft.c_str()); });
-    Store(draft, content, O_TRUNC, true);
+    Store(draft, content, O_TRUNC | O_NOFOLLOW, true);
     if (rename(draft.c_str(), path.c_str()) != 0) Fail("replace", path);
     SyncFolderOf(path);
 }

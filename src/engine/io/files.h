@@ -30,7 +30,8 @@ std::vector<std::string> List(const std::string& folder);
 // These make the file's folder when it is missing.
 void Write(const std::string& path, std::string_view content);
 void Append(const std::string& path, std::string_view content);
-/// Whenever the process or the machine stops, the file holds all of the old content or all of the new.
+/// Whenever the process or the machine stops, the file holds all of the old content or all of the new. Whatever
+/// stands at the draft's place (`DraftOf`) goes first.
 void Replace(const std::string& path, std::string_view content);
 /// Where `Replace` writes the new content before it takes the file's place.
 std::string DraftOf(const std::string& path);

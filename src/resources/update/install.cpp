@@ -357,7 +357,6 @@ void MakeWay(const std::string& folder, std::string_view name) {
 void ReplaceInstallFile(const std::string& folder, std::string_view name, std::string_view content) {
     const std::string path = folder + std::string(name);
     MakeWay(folder, name);
-    MakeWay(folder, Files::DraftOf(path).substr(folder.size()));
     Files::Replace(path, content);
     // A power cut keeps of each folder only what its own sync put on the disk. The file's own folder has been synced.
     const std::string& writable = App::WritablePath();
