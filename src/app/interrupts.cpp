@@ -135,9 +135,11 @@ std::string StuckReport() {
     const bool stoppedThisOne =
         interrupts.stopped.load(std::memory_order_acquire) && (!call || call == interrupts.stoppedCall);
     if (stoppedThisOne) return fmt::format("{}, and it went on after it was stopped at {}", running, interrupts.place);
-    // The hook was set for the script that ran at the signal, and only compiled code or a finaliser never meets it.
-    return interrupts.scriptRunning ? running + ", in compiled code or a finaliser, whose place cannot be seen"
-                                    : running;
+    // The hook was set for the script that ran at the signal, and only compiled code, a finaliser or a library call
+    // that waits (a read of `io.popen`'s, say) never meets it.
+    return interrupts.scriptRunning
+               ? running + ", in compiled code, a finaliser or a library call that waits, whose place cannot be seen"
+               : running;
 }
 
 }  // namespace
